@@ -1,0 +1,94 @@
+#include "render/render_pass.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace terrella {
+namespace {
+
+void CopyBackground(Picture& view, const Picture& background) {
+    const int columns = std::min(view.Width(), background.Width());
+    for (int y = 0; y < view.Height(); ++y) {
+        std::uint8_t* to = view.ScanLine(y);
+        const std::uint8_t* from = background.ScanLine(y);
+        std::memcpy(to, from, std::size_t(columns) * 3);
+        // A background narrower than the view leaves white beside it.
+        std::memset(to + std::size_t(columns) * 3, 0xFF, std::size_t(view.Width() - columns) * 3);
+    }
+}
+
+void GetTexel(const Picture& texture, int column, int row, TDraw3D& view) {
+    const std::uint8_t* line = texture.ScanLine(row);
+    // Never read past the row, whatever width the caller claims.
+    if (column < 0 || column >= texture.Width()) throw Error(kScanLineOutOfRange);
+    view.Red = line[3 * column + 2];
+    view.Green = line[3 * column + 1];
+    view.Blue = line[3 * column];
+}
+
+}  // namespace
+
+void RenderPass(TDraw3D& view, const Picture& texture, int width, int height, const Picture& background,
+                RenderHost& host, RenderCounts& counts) {
+    counts = {};
+    host.SetGaugeVisible(true);
+    CopyBackground(view.ViewPicture, background);
+    host.ShowView();
+    view.SetWindow(view.X1, view.X2, view.Y1, view.Y2);
+    view.SetView(view.Eye, view.AlfaView, view.BetaView, view.D);
+
+    view.AlfaLight = StoreDouble(view.AlfaLight * kPi * (1.0L / 180));
+    view.BetaLight = StoreDouble(view.BetaLight * kPi * (1.0L / 180));
+    view.Light = {StoreDouble(cosl(view.AlfaLight) * cosl(view.BetaLight)),
+                  StoreDouble(sinl(view.AlfaLight) * cosl(view.BetaLight)), StoreDouble(sinl(view.BetaLight))};
+
+    view.PhiStep = StoreDouble(Divide(Extended(view.PhiEnd) - view.PhiStart, width - 1));
+    view.ThetaStep = StoreDouble(Divide(Extended(view.ThetaEnd) - view.ThetaStart, height - 1));
+
+    // An empty texture has no texel to fetch; without this guard its negative steps would
+    // never let the sweep end.
+    if (width < 1 || height < 1) throw Error(kScanLineOutOfRange);
+    // A texture no wider than 1070 starts its rows where 1070 falls after wrapping.
+    const int first_column = width > kFirstColumn ? kFirstColumn : kFirstColumn % width;
+    const int view_width = view.ViewPicture.Width();
+    const int view_height = view.ViewPicture.Height();
+    ShadingVectors vectors;
+    TPoint2D q;
+
+    view.Theta = view.ThetaStart;
+    int tex_row = height;
+    do {
+        view.Phi = view.PhiStart;
+        int tex_col = first_column;
+        --tex_row;
+        ++counts.rows;
+        do {
+            SpherePoint(view.P, view.Phi, view.Theta);
+            view.Project(view.P, q);
+            const ScreenPoint pixel{view.ScreenX(q.X), view.ScreenY(q.Y)};
+            ++counts.texels;
+            if (TDraw3D::Dot(view.Normal, view.P) > 0) {
+                ++counts.visible;
+                GetTexel(texture, tex_col, tex_row, view);
+                ShadePoint(view, vectors);
+                // A globe point beyond the picture (a zoomed world window) is not drawn.
+                if (pixel.X >= 0 && pixel.X < view_width && pixel.Y >= 0 && pixel.Y < view_height)
+                    view.PutPixel(pixel, view.Red, view.Green, view.Blue);
+            }
+            // Accumulated, not multiplied: the row length depends on where the sum passes 2π.
+            view.Phi = StoreDouble(Extended(view.Phi) + view.PhiStep);
+            if (++tex_col >= width) tex_col = 0;
+        } while (view.Phi <= view.PhiEnd);
+        view.Theta = StoreDouble(Extended(view.Theta) + view.ThetaStep);
+        host.SetProgress(Trunc(Divide(Extended(std::int64_t(height - tex_row) * 100), height)));
+        if (tex_row % kRefreshRows == 0) {
+            host.Repaint();
+            host.ProcessMessages();
+        }
+    } while (view.Theta <= view.ThetaEnd);  // a nested pass leaves Theta past the end
+
+    host.Repaint();
+    host.SetGaugeVisible(false);
+}
+
+}  // namespace terrella

@@ -1,0 +1,54 @@
+#pragma once
+// The render pass: the background into the view picture, then every texel of the texture
+// onto the globe, south pole first, each visible one shaded and written to its pixel.
+#include <cstdint>
+
+#include "render/shading.h"
+#include "view/draw3d.h"
+#include "view/picture.h"
+
+namespace terrella {
+
+// What the pass asks of the program around it. The desktop program shows a gauge and a
+// window and handles waiting events; the command line draws a bar on a terminal.
+class RenderHost {
+public:
+    virtual ~RenderHost() = default;
+    virtual void SetGaugeVisible(bool /*visible*/) {}
+    // The gauge's whole percentage after every latitude row.
+    virtual void SetProgress(int /*percent*/) {}
+    virtual void ShowView() {}
+    // Repaint the view at once: every 50 texture rows and at the end.
+    virtual void Repaint() {}
+    // Handle the waiting events, right after a repaint between rows. A nested pass may run
+    // here; the interrupted one then finds its sweep finished and ends.
+    virtual void ProcessMessages() {}
+};
+
+// What a pass got through, kept as it goes so that a pass that fails still tells.
+struct RenderCounts {
+    std::int64_t rows = 0;     // latitude rows begun
+    std::int64_t texels = 0;   // texels projected
+    std::int64_t visible = 0;  // texels facing the eye
+};
+
+// The longitude and the latitude are stepped by the texture's width and height as the
+// texture window reports them (`width`, `height`), which are the texture picture's own
+// once one is loaded. The view state must hold the parameters (ReadParameters) already.
+// An error ends the pass where it arises, keeping what was drawn.
+void RenderPass(TDraw3D& view, const Picture& texture, int width, int height, const Picture& background,
+                RenderHost& host, RenderCounts& counts);
+
+// The texture column of longitude 0, where every latitude row starts.
+inline constexpr int kFirstColumn = 1070;
+// Texture rows between two repaints of the view.
+inline constexpr int kRefreshRows = 50;
+
+// The globe point of a longitude and a latitude in radians; the globe has radius 2.
+inline void SpherePoint(TVector& p, double phi, double theta) {
+    p.x = StoreDouble(cosl(phi) * 2 * cosl(theta));
+    p.y = StoreDouble(sinl(phi) * 2 * cosl(theta));
+    p.z = StoreDouble(2 * sinl(theta));
+}
+
+}  // namespace terrella

@@ -1,0 +1,44 @@
+#pragma once
+// The 24-bit picture: rows top to bottom, three bytes a pixel in the order blue, green,
+// red, each row padded to a multiple of four bytes (the layout of a Windows bitmap, which
+// Qt's Format_BGR888 shows without a copy).
+#include <cstdint>
+#include <vector>
+
+namespace terrella {
+
+class Picture {
+public:
+    Picture() = default;
+    // A new picture of the given size, every pixel white.
+    Picture(int width, int height);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    bool Empty() const { return width_ == 0 || height_ == 0; }
+    // Bytes from the start of one row to the start of the next.
+    int Stride() const { return stride_; }
+
+    // Row access: the first byte of row `row`, 0 being the top row. A row outside
+    // 0..height-1 raises "Scan line index out of range" and touches nothing. Columns are
+    // the caller's to keep within the row.
+    std::uint8_t* ScanLine(int row);
+    const std::uint8_t* ScanLine(int row) const;
+
+    std::uint8_t* Bits() { return bytes_.data(); }
+    const std::uint8_t* Bits() const { return bytes_.data(); }
+
+    static int StrideFor(int width) { return (width * 3 + 3) / 4 * 4; }
+
+    friend bool operator==(const Picture&, const Picture&) = default;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    int stride_ = 0;
+    std::vector<std::uint8_t> bytes_;
+};
+
+inline constexpr const char* kScanLineOutOfRange = "Scan line index out of range";
+
+}  // namespace terrella

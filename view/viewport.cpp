@@ -1,0 +1,31 @@
+#include "view/draw3d.h"
+
+namespace terrella {
+
+// Each field is stored as soon as it is computed, so a failing step leaves the fields of
+// the steps before it with their new values and the rest with their old ones.
+void TDraw3D::SetWindow(double x1, double x2, double y1, double y2) {
+    const int width = ViewPicture.Width();
+    const int height = ViewPicture.Height();
+    SX = StoreDouble(Divide(width, Extended(x2) - x1));
+    SY = StoreDouble(Divide(height, Extended(y2) - y1));
+    OX = StoreDouble(-Extended(x1) * SX);
+    OY = StoreDouble(Extended(y2) * SY);
+}
+
+double TDraw3D::CosAngle(TVector a, TVector b) {
+    // The threshold is on the length itself, and strict.
+    constexpr double kShortest = 1e-25;
+    const double length_a = VecLength(a);
+    if (length_a < kShortest) return 0;
+    const double length_b = VecLength(b);
+    if (length_b < kShortest) return 0;
+    // Two divisions, not one by the product of the lengths.
+    return StoreDouble(Divide(Divide(Dot(a, b), length_a), length_b));
+}
+
+double DeriveY2(double x1, double x2, double y1, int width, int height) {
+    return StoreDouble(Divide((Extended(x2) - x1) * height, width) + y1);
+}
+
+}  // namespace terrella
