@@ -25,15 +25,20 @@ function rotateColumns(pixels, width, height, shift, bytesPerPixel) {
 }
 
 // Smallest change (sum of channel differences) that makes a land-coloured pixel water.
-// Raising blue above the larger of red and green usually wins; for a pixel whose red or
-// green is 255, only lowering them under blue is possible.
+// Lowering blue or raising red or green never helps, so the answer is some blue level at
+// or above today's with red and green cut to just under it; try them all. Among equal
+// costs the highest level wins: it leaves red and green alone when it can, and it is
+// usually blue one past the larger of them; with red or green at 255 they go down instead.
 function makeWater([red, green, blue]) {
-  const high = Math.max(red, green);
-  const raiseBlue = high < 255 ? high + 1 - blue : Infinity;
-  const lowerOthers = blue >= 1 ? Math.max(0, red - (blue - 1)) + Math.max(0, green - (blue - 1)) : Infinity;
-  if (raiseBlue <= lowerOthers) return [red, green, high + 1];
-  if (lowerOthers < Infinity) return [Math.min(red, blue - 1), Math.min(green, blue - 1), blue];
-  return [0, 0, 1];  // black with 255 in no channel never gets here; kept total.
+  let best = null, bestCost = Infinity;
+  for (let level = 255; level >= Math.max(blue, 1); level--) {
+    const cost = (level - blue) + Math.max(0, red - (level - 1)) + Math.max(0, green - (level - 1));
+    if (cost < bestCost) {
+      bestCost = cost;
+      best = [Math.min(red, level - 1), Math.min(green, level - 1), level];
+    }
+  }
+  return best;
 }
 
 // Smallest change that makes a water-coloured pixel land: blue down to the larger of red
