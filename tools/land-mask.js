@@ -57,6 +57,7 @@ function toggleRing(mask, width, height, ring) {
     }
     crossings.sort((a, b) => a - b);
     for (let k = 0; k + 1 < crossings.length; k += 2) {
+      // A span never covers more than the whole map, so no pixel is toggled twice.
       const last = Math.min(Math.ceil(crossings[k + 1]) - 1, Math.ceil(crossings[k]) + width - 1);
       for (let u = Math.ceil(crossings[k]); u <= last; u++) {
         const column = ((u % width) + width) % width;
@@ -82,4 +83,4 @@ function rasteriseLand(topology, width, height) {
   return mask;
 }
 
-module.exports = { rasteriseLand, unwrapRing };
+module.exports = { rasteriseLand };

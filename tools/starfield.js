@@ -107,4 +107,4 @@ function paintSky(cataloguePath, width, height, seed) {
   return rgb;
 }
 
-module.exports = { paintSky, readCatalogue, seededRandom };
+module.exports = { paintSky };
