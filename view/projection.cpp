@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "view/draw3d.h"
+#include "view/view_setup.h"
 
 namespace terrella {
 namespace {
@@ -28,6 +28,34 @@ Extended Complement(double c) {
 
 }  // namespace
 
+ReducedAngle ReduceAlfa(double alfaDegrees) {
+    ReducedAngle reduced{alfaDegrees, 0};
+    if (reduced.degrees > 90) { reduced.degrees -= 90; ++reduced.turns; }
+    if (reduced.degrees > 90) { reduced.degrees -= 90; ++reduced.turns; }
+    return reduced;
+}
+
+QuadrantCosines CosinesFor(TVector n) {
+    QuadrantCosines result{};
+    result.ix.x = StoreDouble(Divide(1, n.x));
+    result.iy.y = StoreDouble(Divide(1, n.y));
+    result.iz.z = StoreDouble(Divide(1, n.z));
+    const TVector origin;
+    TVector u, v;
+    TDraw3D::VecDiff(n, result.ix, u);
+    TDraw3D::VecDiff(n, result.iz, v);
+    result.c1 = Cosine(u, v);
+    TDraw3D::VecDiff(n, result.iy, u);
+    result.c2 = Cosine(u, v);
+    TDraw3D::VecDiff(result.ix, origin, u);
+    TDraw3D::VecDiff(result.ix, n, v);
+    result.c3 = Cosine(u, v);
+    TDraw3D::VecDiff(result.iy, origin, u);
+    TDraw3D::VecDiff(result.iy, n, v);
+    result.c4 = Cosine(u, v);
+    return result;
+}
+
 void TDraw3D::SetView(TVector& eye, double alfaDegrees, double betaDegrees, double d) {
     const double alfa = NormalizedAlfa(alfaDegrees);
     const Extended alfa_rad = alfa * kDegree;
@@ -40,38 +68,15 @@ void TDraw3D::SetView(TVector& eye, double alfaDegrees, double betaDegrees, doub
     eye.z = StoreDouble(sin_beta * d);
 
     // The steps below hold for a quadrant of α; quarter turns and sign changes extend them.
-    double reduced = alfa;
-    int turns = 0;
-    if (reduced > 90) { reduced -= 90; ++turns; }
-    if (reduced > 90) { reduced -= 90; ++turns; }
-    const Extended reduced_rad = reduced * kDegree;
-
+    const ReducedAngle reduced = ReduceAlfa(alfa);
+    const Extended reduced_rad = reduced.degrees * kDegree;
     const TVector n{StoreDouble(cosl(reduced_rad) * cos_beta), StoreDouble(sinl(reduced_rad) * cos_beta),
                     StoreDouble(sin_beta)};
     Normal = n;
 
-    // Where the plane n · p = 1, which touches the unit sphere at n, meets the axes.
-    TVector ix, iy, iz;
-    ix.x = StoreDouble(Divide(1, n.x));
-    iy.y = StoreDouble(Divide(1, n.y));
-    iz.z = StoreDouble(Divide(1, n.z));
-    const TVector origin;
-
-    TVector u, v;
-    VecDiff(n, ix, u);
-    VecDiff(n, iz, v);
-    const double c1 = Cosine(u, v);
-    VecDiff(n, iy, u);
-    const double c2 = Cosine(u, v);
-    VecDiff(ix, origin, u);
-    VecDiff(ix, n, v);
-    const double c3 = Cosine(u, v);
-    VecDiff(iy, origin, u);
-    VecDiff(iy, n, v);
-    const double c4 = Cosine(u, v);
-
-    AxisX = {StoreDouble(-Extended(c3) * Complement(c1)), StoreDouble(Extended(c3) * c1)};
-    AxisY = {StoreDouble(Extended(c4) * Complement(c2)), StoreDouble(Extended(c4) * c2)};
+    const QuadrantCosines c = CosinesFor(n);
+    AxisX = {StoreDouble(-Extended(c.c3) * Complement(c.c1)), StoreDouble(Extended(c.c3) * c.c1)};
+    AxisY = {StoreDouble(Extended(c.c4) * Complement(c.c2)), StoreDouble(Extended(c.c4) * c.c2)};
     AxisZ = {0, StoreDouble(cos_beta)};
 
     if (alfa > 90) {
@@ -81,7 +86,7 @@ void TDraw3D::SetView(TVector& eye, double alfaDegrees, double betaDegrees, doub
             AxisX.X = -AxisX.X;
             AxisY.Y = -AxisY.Y;
         } else {
-            for (int turn = 0; turn < turns; ++turn) {
+            for (int turn = 0; turn < reduced.turns; ++turn) {
                 // The world turned by 90° about z: the new image of x is minus the old image of y.
                 const TPoint2D old_x = AxisX;
                 AxisX = {-AxisY.X, -AxisY.Y};
