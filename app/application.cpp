@@ -1,0 +1,55 @@
+#include "app/application.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace terrella {
+namespace {
+
+void ShowMessageBox(const QString& text, const QString& title) {
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+ErrorBox& CurrentBox() {
+    static ErrorBox box = ShowMessageBox;
+    return box;
+}
+
+}  // namespace
+
+QString ErrorText(const QString& message) {
+    if (!message.isEmpty() && message.back() > u'.') return message + u'.';
+    return message;
+}
+
+QString ErrorTitle(const QString& programPath) {
+    const QString name = QFileInfo(programPath).fileName();
+    const QString stem = name.left(name.indexOf(u'.'));  // the whole name when it has no "."
+    if (stem.isEmpty()) return stem;
+    return stem.left(1).toUpper() + stem.mid(1).toLower();
+}
+
+void SetErrorBox(ErrorBox box) { CurrentBox() = box ? std::move(box) : ErrorBox(ShowMessageBox); }
+
+void HandleException(const std::exception& error) {
+    CurrentBox()(ErrorText(QString::fromUtf8(error.what())), ErrorTitle(QCoreApplication::applicationFilePath()));
+}
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // The main window's close ends the program, not the last window's.
+    setQuitOnLastWindowClosed(false);
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        HandleException(error);
+        return false;
+    }
+}
+
+}  // namespace terrella

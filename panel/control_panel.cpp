@@ -1,0 +1,133 @@
+#include "panel/control_panel.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "app/application.h"
+#include "app/program_dir.h"
+#include "numeric/number_text.h"
+#include "pictures/background_window.h"
+#include "pictures/sample_download.h"
+#include "pictures/texture_window.h"
+#include "pictures/view_window.h"
+#include "render/render_pass.h"
+#include "view/parameters.h"
+
+namespace terrella {
+
+TControl_Panel* Control_Panel = nullptr;
+
+namespace {
+
+// The render pass's view of the desktop: the panel's gauge, the view window, and Qt's
+// event loop at every refresh point.
+class PanelRenderHost : public RenderHost {
+public:
+    explicit PanelRenderHost(TGauge& gauge) : gauge_(gauge) {}
+    void SetGaugeVisible(bool visible) override { gauge_.setVisible(visible); }
+    void SetProgress(int percent) override { gauge_.SetProgress(percent); }
+    void ShowView() override { Draw3D->show(); }
+    void Repaint() override { Draw3D->Image->repaint(); }
+    // A "Start" handled here runs a whole nested render; "Exit" ends the process.
+    void ProcessMessages() override { QCoreApplication::processEvents(); }
+
+private:
+    TGauge& gauge_;
+};
+
+std::string Text(const TEdit* edit) { return edit->text().toStdString(); }
+
+}  // namespace
+
+TControl_Panel::TControl_Panel() {
+    BuildForm();
+    SetTabOrder();
+    Connect();
+}
+
+void TControl_Panel::Connect() {
+    connect(Start_Button, &QPushButton::clicked, this, [this] { RunHandler([this] { Plocha(); }); });
+    connect(Exit_Button, &QPushButton::clicked, this, [this] { RunHandler([this] { Exit(); }); });
+    for (TEdit* field : {EditX1, EditX2, EditY1})
+        connect(field, &TEdit::Exited, this, [this] { RunHandler([this] { SetY2(); }); });
+    connect(LoadingButton, &QPushButton::clicked, this, [this] { RunHandler([this] { LoadingOfTexture(); }); });
+    connect(Button1, &QPushButton::clicked, this, [this] { RunHandler([this] { BackGroundLoading(); }); });
+    // The picture windows' "Load…" runs the same loaders as the hidden buttons.
+    if (FormOfTexture)
+        connect(FormOfTexture, &TPictureWindow::LoadRequested, this, [this] { RunHandler([this] { LoadingOfTexture(); }); });
+    if (FormOfBackGround)
+        connect(FormOfBackGround, &TPictureWindow::LoadRequested, this,
+                [this] { RunHandler([this] { BackGroundLoading(); }); });
+}
+
+void TControl_Panel::ReadParameters() {
+    ParameterTexts texts;
+    texts.X1 = Text(EditX1);
+    texts.X2 = Text(EditX2);
+    texts.Y1 = Text(EditY1);
+    texts.AlfaView = Text(EditAlfaView);
+    texts.BetaView = Text(EditBetaView);
+    texts.D = Text(EditD);
+    texts.AlfaLight = Text(EditAlfaLight);
+    texts.BetaLight = Text(EditBetaLight);
+    terrella::ReadParameters(Draw3D->View, texts);
+}
+
+void TControl_Panel::Plocha() {
+    ReadParameters();
+    struct Depth {
+        int& depth;
+        explicit Depth(int& d) : depth(++d) {}
+        ~Depth() { --depth; }
+    } running(renderDepth_);
+    PanelRenderHost host(*Gauge1);
+    RenderCounts counts;
+    const TImage& texture = *FormOfTexture->Image1;
+    // The texture's size is its image control's, which AutoSize keeps equal to the picture's.
+    RenderPass(Draw3D->View, texture.Bitmap(), texture.width(), texture.height(), FormOfBackGround->Image1->Bitmap(),
+               host, counts);
+}
+
+void TControl_Panel::Exit() {
+    Draw3D->hide();
+    if (Rendering()) {
+        // Inside a render's event handling: returning would let the render resume, so the
+        // process ends here.
+        std::fflush(nullptr);
+        _exit(0);
+    }
+    QCoreApplication::exit(0);
+}
+
+void TControl_Panel::SetY2() {
+    const double y2 = ReadWorldWindow(Draw3D->View, Text(EditX1), Text(EditX2), Text(EditY1));
+    EditY2->setText(QString::fromStdString(NumberToText(y2, 4, 2)));
+}
+
+void TControl_Panel::LoadingOfTexture() {
+    if (OpenDialog1->Execute()) FormOfTexture->LoadPictureFile(OpenDialog1->FileName);
+}
+
+void TControl_Panel::BackGroundLoading() {
+    if (OpenDialog1->Execute()) FormOfBackGround->LoadPictureFile(OpenDialog1->FileName);
+}
+
+void TControl_Panel::SetDraw3D() {
+    Draw3D = new TViewWindow;
+    Draw3D->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    Draw3D->resize(1024, 768);
+    Draw3D->InitPicture(1024, 768);
+    Draw3D->View.FillPicture(255, 255, 255);
+    Draw3D->move(0, 0);
+    Draw3D->show();
+    ProgramDir = ProgramDirOf(QCoreApplication::applicationFilePath().toStdString());
+    OpenDialog1->InitialDir = QString::fromStdString(ProgramDir);
+    DownloadSamples(ProgramDir);
+    FormOfBackGround->LoadPictureFile(QString::fromStdString(ProgramDir + "Conus.bmp"));
+    FormOfTexture->LoadPictureFile(QString::fromStdString(ProgramDir + "EarthMap.bmp"));
+}
+
+}  // namespace terrella

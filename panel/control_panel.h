@@ -1,0 +1,73 @@
+#pragma once
+// The control panel: the parameters of a render as text, "Start" and "Exit", the progress
+// gauge, the two hidden loader buttons and their open dialog. It stays on top.
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+#include <memory>
+
+#include "panel/gauge.h"
+#include "panel/number_edit.h"
+#include "panel/open_dialog.h"
+
+namespace terrella {
+
+class TControl_Panel : public QWidget {
+public:
+    TControl_Panel();
+
+    // Components, in the order of the form.
+    TGauge* Gauge1;
+    QPushButton* Start_Button;
+    QLabel* StaticText10;
+    QLabel* StaticText14;
+    QLabel* StaticText15;
+    QLabel* StaticText16;
+    TEdit* EditX1;
+    TEdit* EditX2;
+    TEdit* EditY1;
+    TEdit* EditY2;
+    QPushButton* Exit_Button;
+    QLabel* StaticText5;
+    QLabel* StaticText6;
+    TEdit* EditAlfaView;
+    TEdit* EditBetaView;
+    QLabel* StaticText7;
+    QLabel* StaticText8;
+    QLabel* StaticText9;
+    TEdit* EditAlfaLight;
+    TEdit* EditBetaLight;
+    QLabel* StaticText19;
+    TEdit* EditSegm;
+    QLabel* StaticText24;
+    TEdit* EditD;
+    QPushButton* LoadingButton;
+    QPushButton* Button1;
+    std::unique_ptr<TOpenDialog> OpenDialog1;
+
+    // Event handlers. Each raises its errors; the connections hand them to the default
+    // handler.
+    void Plocha();             // "Start": the render pass
+    void Exit();               // "Exit": hides the view and ends the program with status 0
+    void SetY2();              // the focus left EditX1, EditX2 or EditY1
+    void LoadingOfTexture();   // "Texture Loading"
+    void SetDraw3D();          // creation handler: the view window and the sample pictures
+    void BackGroundLoading();  // "BackGround Loading"
+
+    // The panel's fields into Draw3D's view state, at the start of every render.
+    void ReadParameters();
+
+    // A render is running (and waiting events are being handled inside it).
+    bool Rendering() const { return renderDepth_ > 0; }
+
+private:
+    void BuildForm();
+    void SetTabOrder();
+    void Connect();
+    int renderDepth_ = 0;
+};
+
+extern TControl_Panel* Control_Panel;
+
+}  // namespace terrella

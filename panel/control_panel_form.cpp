@@ -1,0 +1,84 @@
+// The panel's form: every component with its caption, place, size and settings.
+#include "panel/control_panel.h"
+
+#include "pictures/form_font.h"
+
+namespace terrella {
+namespace {
+
+QLabel* Label(QWidget* parent, const QString& caption, int left, int top, int width, int height) {
+    auto* label = new QLabel(caption, parent);
+    label->setFont(FormFont(15));
+    label->setGeometry(left, top, width, height);
+    return label;
+}
+
+TEdit* Edit(QWidget* parent, const QString& text, int left, int top, int width) {
+    auto* edit = new TEdit(text, parent);
+    edit->setGeometry(left, top, width, 21);
+    return edit;
+}
+
+QPushButton* Button(QWidget* parent, const QString& caption, int left, int top) {
+    auto* button = new QPushButton(caption, parent);
+    button->setGeometry(left, top, 116, 20);
+    return button;
+}
+
+}  // namespace
+
+void TControl_Panel::BuildForm() {
+    setWindowTitle(QStringLiteral("Control Panel"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    setFont(FormFont(10));
+    move(1, 0);
+    resize(298 - kFrameWidth, 283 - kFrameHeight);
+
+    Gauge1 = new TGauge(this);
+    Gauge1->setGeometry(156, 91, 117, 23);
+    Gauge1->hide();
+    Gauge1->setEnabled(false);
+    Start_Button = Button(this, QStringLiteral("Start"), 157, 175);
+    StaticText10 = Label(this, QStringLiteral("Perspective"), 33, 10, 76, 20);
+    StaticText14 = Label(this, QStringLiteral("Scale"), 208, 10, 39, 20);
+    StaticText15 = Label(this, QStringLiteral("x ="), 156, 36, 20, 20);
+    StaticText16 = Label(this, QStringLiteral("y ="), 156, 62, 21, 20);
+    EditX1 = Edit(this, QStringLiteral("-4.5"), 189, 32, 39);
+    EditX2 = Edit(this, QStringLiteral("2.5"), 241, 32, 39);
+    EditY1 = Edit(this, QStringLiteral("-2.5"), 189, 62, 39);
+    EditY2 = Edit(this, QStringLiteral("3.5"), 241, 62, 39);
+    EditY2->setEnabled(false);
+    Exit_Button = Button(this, QStringLiteral("Exit"), 157, 200);
+    StaticText5 = Label(this, QStringLiteral("Horizont. angle"), 13, 36, 93, 20);
+    StaticText6 = Label(this, QStringLiteral("Vertical angle"), 13, 62, 86, 20);
+    EditAlfaView = Edit(this, QStringLiteral("10"), 104, 36, 40);
+    EditBetaView = Edit(this, QStringLiteral("25"), 104, 62, 40);
+    StaticText7 = Label(this, QStringLiteral("Light Direct."), 26, 120, 73, 20);
+    StaticText8 = Label(this, QStringLiteral("Horizont. angle"), 13, 146, 93, 20);
+    StaticText9 = Label(this, QStringLiteral("Vertikální úhel"), 13, 172, 87, 20);
+    EditAlfaLight = Edit(this, QStringLiteral("49"), 104, 146, 40);
+    EditBetaLight = Edit(this, QStringLiteral("13"), 104, 172, 40);
+    StaticText19 = Label(this, QStringLiteral("No of Segm."), 20, 198, 78, 20);
+    EditSegm = Edit(this, QStringLiteral("20"), 104, 198, 40);
+    StaticText24 = Label(this, QStringLiteral("Center Dist."), 13, 88, 72, 20);
+    EditD = Edit(this, QStringLiteral("100"), 104, 88, 40);
+    LoadingButton = Button(this, QStringLiteral("Texture Loading"), 157, 150);
+    LoadingButton->hide();
+    Button1 = Button(this, QStringLiteral("BackGround Loading"), 157, 125);
+    Button1->hide();
+    OpenDialog1 = std::make_unique<TOpenDialog>(this);
+    OpenDialog1->Filter = QStringLiteral("supported files *.png; *.bmp|*.png;*bmp|*.png|*.png|*.bmp|*.bmp");
+
+    // EditSegm is read by no operation, so it has no number to warn about.
+    for (TEdit* field : {EditX1, EditX2, EditY1, EditAlfaView, EditBetaView, EditAlfaLight, EditBetaLight, EditD})
+        field->MarkInvalidNumbers();
+}
+
+void TControl_Panel::SetTabOrder() {
+    QWidget* const order[] = {Start_Button, EditX1,       EditX2,        EditY1,   Exit_Button, EditAlfaView,
+                              EditBetaView, EditAlfaLight, EditBetaLight, EditSegm, EditD};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
+}  // namespace terrella

@@ -1,0 +1,34 @@
+#pragma once
+// TImage: the image control. It holds a picture (its own, or one that lives elsewhere,
+// as the view picture lives in TDraw3D) and shows its top-left part unscaled.
+#include <QString>
+#include <QWidget>
+
+#include "view/picture.h"
+
+namespace terrella {
+
+class TImage : public QWidget {
+public:
+    // With `shown`, the control shows that picture instead of one of its own.
+    explicit TImage(QWidget* parent, Picture* shown = nullptr);
+
+    Picture& Bitmap() { return *shown_; }
+    const Picture& Bitmap() const { return *shown_; }
+
+    // When on, the control takes the size of every picture of at least 1 x 1 loaded into it.
+    bool AutoSize = false;
+
+    // The picture loader: on success replaces the picture, resizes the control when
+    // AutoSize is on and repaints; on an error raises it and keeps the old picture.
+    void LoadFromFile(const QString& fileName);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Picture own_;
+    Picture* shown_;
+};
+
+}  // namespace terrella

@@ -1,0 +1,64 @@
+#include "pictures/view_window.h"
+
+#include <QFileDialog>
+#include <QShortcut>
+
+#include "app/application.h"
+#include "pictures/form_font.h"
+#include "pictures/picture_file.h"
+
+namespace terrella {
+namespace {
+
+QString AskSaveFile(QWidget* parent) {
+    QFileDialog dialog(parent, QStringLiteral("Save the view"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({QStringLiteral("PNG picture (*.png)"), QStringLiteral("Bitmap picture (*.bmp)")});
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().front();
+}
+
+}  // namespace
+
+TViewWindow* Draw3D = nullptr;
+
+TViewWindow::TViewWindow()
+    : Panel(new QFrame(this)), Image(new TImage(Panel, &View.ViewPicture)), MemoryImage(new TImage(Panel)) {
+    setWindowTitle(QStringLiteral("3-D View Window "));
+    setFont(FormFont(10));
+    setAutoFillBackground(true);
+    setPalette(QPalette(Qt::white));
+    move(311, 91);
+    resize(508 - kFrameWidth, 527 - kFrameHeight);
+    Panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel->setLineWidth(1);
+    MemoryImage->setGeometry(1, 1, 498, 498);
+    MemoryImage->hide();
+    ChooseSaveFile = [this] { return AskSaveFile(this); };
+    // Anywhere in the program: the view window itself has no frame to click into focus.
+    auto* save = new QShortcut(QKeySequence::Save, this);
+    save->setContext(Qt::ApplicationShortcut);
+    connect(save, &QShortcut::activated, this, [this] { RunHandler([this] { SaveView(); }); });
+}
+
+void TViewWindow::InitPicture(int width, int height) {
+    aligned_ = false;
+    Panel->setGeometry(0, 0, width, height);
+    View.InitPicture(width, height);
+    Image->setGeometry(1, 1, width, height);
+    Image->show();
+}
+
+void TViewWindow::SaveView() {
+    const QString fileName = ChooseSaveFile();
+    if (!fileName.isEmpty()) SavePicture(View.ViewPicture, fileName);
+}
+
+void TViewWindow::resizeEvent(QResizeEvent* /*event*/) {
+    if (!aligned_) return;
+    Panel->setGeometry(rect());
+    Image->setGeometry(Panel->contentsRect());
+}
+
+}  // namespace terrella
