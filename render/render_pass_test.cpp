@@ -1,0 +1,580 @@
+// The render pass of Part 4.1, as issue 3 settles it: sweep counts, texture rows and
+// columns read, the gauge, the refreshes, the rim, the background, the errors, a nested
+// pass, and whole pictures against a reference sweep written from the Part.
+#include "render/render_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "numeric/error.h"
+#include "view/parameters.h"
+
+namespace terrella {
+namespace {
+
+struct Rgb {
+    std::uint8_t r, g, b;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+    return out << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ")";
+}
+
+void SetPixel(Picture& p, int x, int y, Rgb c) {
+    std::uint8_t* at = p.ScanLine(y) + 3 * x;
+    at[0] = c.b, at[1] = c.g, at[2] = c.r;
+}
+Rgb GetPixel(const Picture& p, int x, int y) {
+    const std::uint8_t* at = p.ScanLine(y) + 3 * x;
+    return {at[2], at[1], at[0]};
+}
+Picture Filled(int width, int height, const std::function<Rgb(int, int)>& colour) {
+    Picture p(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) SetPixel(p, x, y, colour(x, y));
+    return p;
+}
+Picture Uniform(int width, int height, Rgb c) {
+    return Filled(width, height, [c](int, int) { return c; });
+}
+Rgb BackgroundPattern(int x, int y) { return {std::uint8_t(x * 7), std::uint8_t(y * 3), std::uint8_t(x + y)}; }
+
+// Texels of many kinds: land, water, black, white, bright greens; fixed by the position.
+Rgb TexturePattern(int x, int y) {
+    std::uint32_t h = std::uint32_t(x) * 2654435761u ^ std::uint32_t(y) * 40503u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    switch (h % 8) {
+        case 0: return {0, 0, 0};
+        case 1: return {255, 255, 255};
+        case 2: return {std::uint8_t(h >> 8), std::uint8_t(h >> 16), std::uint8_t((h >> 24) | 0x80)};  // often water
+        case 3: return {20, 60, 140};
+        case 4: return {150, 120, 90};
+        case 5: return {100, 240, 90};  // green above 221
+        default: return {std::uint8_t(h >> 8), std::uint8_t(h >> 16), std::uint8_t(h >> 24)};
+    }
+}
+
+// Records what the pass asks of its host.
+struct Recorder : RenderHost {
+    std::vector<std::string> events;
+    std::vector<int> progress;
+    std::vector<int> repaintAfterRows;  // rows finished (progress reports) at each repaint
+    std::function<void()> onProcessMessages;
+
+    void SetGaugeVisible(bool visible) override { events.push_back(visible ? "gauge on" : "gauge off"); }
+    void SetProgress(int percent) override { progress.push_back(percent); }
+    void ShowView() override { events.push_back("show"); }
+    void Repaint() override {
+        events.push_back("repaint");
+        repaintAfterRows.push_back(int(progress.size()));
+    }
+    void ProcessMessages() override {
+        events.push_back("messages");
+        if (onProcessMessages) onProcessMessages();
+    }
+};
+
+// The view window after SetDraw3D, with the panel's parameters read (Plocha's first step).
+TDraw3D NewView(const ParameterTexts& texts = {}) {
+    TDraw3D view;
+    view.InitPicture(1024, 768);
+    view.FillPicture(255, 255, 255);
+    ReadParameters(view, texts);
+    return view;
+}
+
+struct Outcome {
+    TDraw3D view;
+    Recorder host;
+    RenderCounts counts;
+    std::string error;  // empty when the pass ended normally
+};
+
+Outcome Render(const Picture& texture, const Picture& background, const ParameterTexts& texts = {}, int width = -1,
+               int height = -1) {
+    Outcome o{NewView(texts), {}, {}, {}};
+    try {
+        RenderPass(o.view, texture, width < 0 ? texture.Width() : width, height < 0 ? texture.Height() : height,
+                   background, o.host, o.counts);
+    } catch (const Error& e) {
+        o.error = e.what();
+    }
+    return o;
+}
+
+const Picture& DefaultBackground() {
+    static const Picture background = Filled(1024, 768, BackgroundPattern);
+    return background;
+}
+
+// How many longitudes a row has: Phi accumulated from 0 by 2π/(W − 1) while it stays ≤ 2π.
+int LongitudesPerRow(int width) {
+    TDraw3D view = NewView();
+    const double step = StoreDouble(Divide(Extended(view.PhiEnd) - view.PhiStart, width - 1));
+    int count = 0;
+    double phi = view.PhiStart;
+    do {
+        ++count;
+        phi = StoreDouble(Extended(phi) + step);
+    } while (phi <= view.PhiEnd);
+    return count;
+}
+
+// How many latitude rows the sweep has: Theta accumulated from −π/2 by π/(H − 1) while it
+// stays ≤ π/2. It is H or, when the sum passes π/2 one step early, H − 1.
+int LatitudeRows(int height) {
+    TDraw3D view = NewView();
+    const double step = StoreDouble(Divide(Extended(view.ThetaEnd) - view.ThetaStart, height - 1));
+    int count = 0;
+    double theta = view.ThetaStart;
+    do {
+        ++count;
+        theta = StoreDouble(Extended(theta) + step);
+    } while (theta <= view.ThetaEnd);
+    return count;
+}
+
+// n steps accumulated from 0, as the sweep adds them.
+double Accumulated(double step, int n) {
+    double sum = 0;
+    for (int i = 0; i < n; ++i) sum = StoreDouble(Extended(sum) + step);
+    return sum;
+}
+
+ScreenPoint ScreenOf(const TDraw3D& view, TVector p) {
+    TPoint2D q;
+    view.Project(p, q);
+    return {view.ScreenX(q.X), view.ScreenY(q.Y)};
+}
+
+// ---------------------------------------------------------------------------------------
+// The sweep.
+
+TEST(RenderPassSweep, A1024By1024TextureGives1024RowsOf1024Longitudes) {
+    const Outcome o = Render(Uniform(1024, 1024, {150, 120, 90}), DefaultBackground());
+    ASSERT_EQ(o.error, "");
+    EXPECT_EQ(o.counts.rows, 1024);
+    EXPECT_EQ(o.counts.texels, 1024 * 1024);
+    EXPECT_EQ(o.host.progress.size(), 1024u);
+    EXPECT_EQ(o.host.progress.back(), 100);
+    EXPECT_GT(o.counts.visible, 0);
+    EXPECT_LT(o.counts.visible, o.counts.texels);
+}
+
+TEST(RenderPassSweep, A1000By1000TextureGives1000RowsOf999Longitudes) {
+    ASSERT_EQ(LongitudesPerRow(1000), 999);
+    const Outcome o = Render(Uniform(1000, 1000, {150, 120, 90}), DefaultBackground());
+    ASSERT_EQ(o.error, "");
+    EXPECT_EQ(o.counts.rows, 1000);
+    EXPECT_EQ(o.counts.texels, 1000 * 999);
+}
+
+// Eye and light below the equator, so that the south pole is seen and lit; or above it.
+ParameterTexts FromBelow() {
+    ParameterTexts texts;
+    texts.BetaView = "-60";
+    texts.AlfaLight = "10";
+    texts.BetaLight = "-60";
+    return texts;
+}
+ParameterTexts FromAbove() {
+    ParameterTexts texts;
+    texts.BetaView = "60";
+    texts.AlfaLight = "10";
+    texts.BetaLight = "60";
+    return texts;
+}
+
+TEST(RenderPassSweep, TheFirstRowReadsTextureRowHMinus1) {
+    const ParameterTexts fromBelow = FromBelow();  // the south pole's texels are read first
+    // A picture one row short of the height the window reports: the very first texel read,
+    // (1070, H − 1), is outside it.
+    const Outcome shortOne = Render(Uniform(1100, 9, {150, 120, 90}), DefaultBackground(), fromBelow, 1100, 10);
+    EXPECT_EQ(shortOne.error, kScanLineOutOfRange);
+    EXPECT_EQ(shortOne.counts.rows, 1);
+    EXPECT_EQ(shortOne.counts.visible, 1);
+    // With all H rows there, no row outside 0..H − 1 is ever read.
+    const Outcome whole = Render(Uniform(1100, 10, {150, 120, 90}), DefaultBackground(), fromBelow);
+    EXPECT_EQ(whole.error, "");
+    EXPECT_EQ(whole.counts.rows, LatitudeRows(10));
+}
+
+TEST(RenderPassSweep, TheLastRowReadsTextureRow0) {
+    // Row 0 alone has colour: the north pole, where every texel of the last row falls,
+    // shows it only if row 0 is read, and read last. H = 3 draws all its rows.
+    ASSERT_EQ(LatitudeRows(3), 3);
+    const Picture texture = Filled(1100, 3, [](int, int y) { return y == 0 ? Rgb{150, 120, 90} : Rgb{0, 0, 0}; });
+    const Outcome o = Render(texture, DefaultBackground(), FromAbove());
+    ASSERT_EQ(o.error, "");
+    ASSERT_EQ(o.counts.rows, 3);
+    const ScreenPoint pole = ScreenOf(o.view, o.view.P);  // P is the last point swept
+    EXPECT_NEAR(o.view.P.z, 2.0, 1e-12);
+    EXPECT_NE(GetPixel(o.view.ViewPicture, pole.X, pole.Y), (Rgb{0, 0, 0}));
+    EXPECT_EQ(GetPixel(o.view.ViewPicture, pole.X, pole.Y), (Rgb{o.view.Red, o.view.Green, o.view.Blue}));
+}
+
+TEST(RenderPassSweep, EveryRowStartsAtColumn1070) {
+    const ParameterTexts fromBelow = FromBelow();
+    // The window reports 1200 columns, the picture has 1071: column 1070 is read first,
+    // and the second texel, column 1071, is past the picture.
+    const Outcome o = Render(Uniform(1071, 10, {150, 120, 90}), DefaultBackground(), fromBelow, 1200, 10);
+    EXPECT_EQ(o.error, kScanLineOutOfRange);
+    EXPECT_EQ(o.counts.rows, 1);
+    EXPECT_EQ(o.counts.visible, 2);
+}
+
+TEST(RenderPassSweep, TheColumnAfterWMinus1Is0) {
+    const ParameterTexts fromBelow = FromBelow();
+    // 1071 columns: 1070 is the last one, and the next texel reads column 0.
+    const Outcome o = Render(Uniform(1071, 10, {150, 120, 90}), DefaultBackground(), fromBelow);
+    EXPECT_EQ(o.error, "");
+    EXPECT_EQ(o.counts.texels, LatitudeRows(10) * LongitudesPerRow(1071));
+
+    // A single lit texel: the last column of the first row, which is (1070 + n − 1) mod W
+    // for n longitudes. Every texel of that row falls on the south pole's pixel, so the
+    // pixel shows the last one read.
+    const int w = 1100, h = 5;
+    const int last = (1070 + LongitudesPerRow(w) - 1) % w;
+    const Picture texture = Filled(w, h, [&](int x, int y) { return x == last && y == h - 1 ? Rgb{150, 120, 90} : Rgb{0, 0, 0}; });
+    const Outcome lit = Render(texture, DefaultBackground(), fromBelow);
+    ASSERT_EQ(lit.error, "");
+    const ScreenPoint pole = ScreenOf(lit.view, {0, 0, -2});
+    EXPECT_NE(GetPixel(lit.view.ViewPicture, pole.X, pole.Y), (Rgb{0, 0, 0}));
+    // Moving the lit texel one column back leaves the pole black.
+    const Picture before = Filled(w, h, [&](int x, int y) { return x == last - 1 && y == h - 1 ? Rgb{150, 120, 90} : Rgb{0, 0, 0}; });
+    const Outcome dark = Render(before, DefaultBackground(), fromBelow);
+    EXPECT_EQ(GetPixel(dark.view.ViewPicture, pole.X, pole.Y), (Rgb{0, 0, 0}));
+}
+
+TEST(RenderPassSweep, ATextureNoWiderThan1070StartsAt1070ModW) {
+    const Outcome o = Render(Uniform(1024, 512, {150, 120, 90}), DefaultBackground());
+    EXPECT_EQ(o.error, "");
+    EXPECT_EQ(o.counts.rows, LatitudeRows(512));
+}
+
+// ---------------------------------------------------------------------------------------
+// The gauge and the refreshes.
+
+TEST(RenderPassGauge, ThreeRowsRead33_66_100) {
+    const Outcome o = Render(Uniform(1100, 3, {150, 120, 90}), DefaultBackground());
+    ASSERT_EQ(o.error, "");
+    EXPECT_EQ(o.host.progress, (std::vector<int>{33, 66, 100}));
+}
+
+TEST(RenderPassGauge, H2000EndsAt99WhenOnlyHMinus1RowsAreDrawn) {
+    const Outcome o = Render(Uniform(2, 2000, {150, 120, 90}), DefaultBackground());
+    ASSERT_EQ(o.error, "");
+    ASSERT_EQ(o.counts.rows, 1999) << "the accumulated latitude passes π/2 one step early";
+    EXPECT_EQ(o.host.progress.size(), 1999u);
+    EXPECT_EQ(o.host.progress.back(), 99);
+    for (std::size_t k = 1; k <= o.host.progress.size(); ++k)
+        ASSERT_EQ(o.host.progress[k - 1], int(100 * k / 2000)) << "after row " << k;
+}
+
+TEST(RenderPassGauge, RefreshesFollowEveryTextureRowThatIsAMultipleOf50AndTheEnd) {
+    const int h = 1000;
+    const Outcome o = Render(Uniform(2, h, {150, 120, 90}), DefaultBackground());
+    ASSERT_EQ(o.error, "");
+    std::vector<int> expected;
+    for (int k = 1; k <= o.counts.rows; ++k)
+        if ((h - k) % 50 == 0) expected.push_back(k);  // texture row h − k
+    expected.push_back(int(o.counts.rows));           // the final repaint
+    EXPECT_EQ(o.host.repaintAfterRows, expected);
+    EXPECT_EQ(o.host.repaintAfterRows.front(), 50);  // texture row 950
+    if (o.counts.rows == h) EXPECT_EQ(expected[expected.size() - 2], h) << "row 0 refreshes too";
+
+    // Order: gauge shown, view shown, then (repaint, messages) pairs, a final repaint, gauge hidden.
+    ASSERT_GE(o.host.events.size(), 4u);
+    EXPECT_EQ(o.host.events[0], "gauge on");
+    EXPECT_EQ(o.host.events[1], "show");
+    EXPECT_EQ(o.host.events[o.host.events.size() - 2], "repaint");
+    EXPECT_EQ(o.host.events.back(), "gauge off");
+    for (std::size_t i = 2; i + 2 < o.host.events.size(); i += 2) {
+        EXPECT_EQ(o.host.events[i], "repaint");
+        EXPECT_EQ(o.host.events[i + 1], "messages");
+    }
+}
+
+TEST(RenderPassGauge, RowZeroRefreshesWhenAllRowsAreDrawn) {
+    int h = 101;
+    while (LatitudeRows(h) != h) h += 50;  // a height whose sweep reaches row 0
+    const Outcome o = Render(Uniform(1100, h, {150, 120, 90}), DefaultBackground());
+    ASSERT_EQ(o.error, "");
+    ASSERT_EQ(o.counts.rows, h);
+    // Texture rows h − 1 = 50 · m, ..., 50 and 0, then the end.
+    std::vector<int> expected;
+    for (int k = 1; k <= h; k += 50) expected.push_back(k);
+    expected.push_back(h);
+    EXPECT_EQ(o.host.repaintAfterRows, expected);
+}
+
+// ---------------------------------------------------------------------------------------
+// The rim.
+
+TEST(RenderPassRim, APointExactlyOnTheRimIsNotDrawn) {
+    // View from α = 20°, β = 60°, light from the eye. With W = 37 and H = 3 the equator
+    // texel of longitude 11 · 10° = 110° (texture column (1070 mod 37 + 11) mod 37 = 8,
+    // row 1) lies where Normal · P is exactly 0.
+    ParameterTexts texts;
+    texts.AlfaView = "20";
+    texts.BetaView = "60";
+    texts.AlfaLight = "20";
+    texts.BetaLight = "60";
+    const Rgb grey{90, 90, 90};
+    const Outcome o = Render(Uniform(37, 3, {200, 200, 200}), Uniform(1024, 768, grey), texts);
+    ASSERT_EQ(o.error, "");
+    ASSERT_EQ(o.counts.rows, 3);
+    TVector rim;
+    SpherePoint(rim, Accumulated(o.view.PhiStep, 11), 0.0);
+    ASSERT_EQ(TDraw3D::Dot(o.view.Normal, rim), 0.0) << "the set-up must put a texel exactly on the rim";
+    const ScreenPoint at = ScreenOf(o.view, rim);
+    EXPECT_EQ(GetPixel(o.view.ViewPicture, at.X, at.Y), grey);
+    // The equator point facing the eye, longitude 20°, is drawn.
+    TVector front;
+    SpherePoint(front, Accumulated(o.view.PhiStep, 2), 0.0);
+    ASSERT_GT(TDraw3D::Dot(o.view.Normal, front), 0.0);
+    const ScreenPoint seen = ScreenOf(o.view, front);
+    EXPECT_NE(GetPixel(o.view.ViewPicture, seen.X, seen.Y), grey);
+    // The same texture with the rim texel's colour changed draws the same picture.
+    Picture other = Uniform(37, 3, {200, 200, 200});
+    SetPixel(other, 8, 1, {10, 250, 10});
+    const Outcome again = Render(other, Uniform(1024, 768, grey), texts);
+    EXPECT_EQ(again.view.ViewPicture, o.view.ViewPicture);
+    EXPECT_EQ(again.counts.visible, o.counts.visible);
+}
+
+// ---------------------------------------------------------------------------------------
+// The background.
+
+ParameterTexts GlobeOffScreen() {
+    ParameterTexts texts;  // the world window lies far right of the globe: nothing is drawn
+    texts.X1 = "100";
+    texts.X2 = "107";
+    return texts;
+}
+
+TEST(RenderPassBackground, ALargerBackgroundGivesItsTopLeft1024By768) {
+    const Picture background = Filled(1100, 800, BackgroundPattern);
+    const Outcome o = Render(Uniform(1100, 20, {150, 120, 90}), background, GlobeOffScreen());
+    ASSERT_EQ(o.error, "");
+    EXPECT_GT(o.counts.visible, 0);
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x)
+            ASSERT_EQ(GetPixel(o.view.ViewPicture, x, y), BackgroundPattern(x, y)) << x << "," << y;
+}
+
+TEST(RenderPassBackground, ANarrowerBackgroundLeavesWhiteBesideIt) {
+    const Picture background = Filled(1000, 768, BackgroundPattern);
+    const Outcome o = Render(Uniform(1100, 20, {150, 120, 90}), background, GlobeOffScreen());
+    ASSERT_EQ(o.error, "");
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x)
+            ASSERT_EQ(GetPixel(o.view.ViewPicture, x, y), (x < 1000 ? BackgroundPattern(x, y) : Rgb{255, 255, 255}))
+                << x << "," << y;
+}
+
+TEST(RenderPassBackground, FewerThan768RowsFailBeforeTheViewIsShown) {
+    for (const Picture& background : {Filled(1024, 767, BackgroundPattern), Picture()}) {
+        const Outcome o = Render(Uniform(1100, 20, {150, 120, 90}), background);
+        EXPECT_EQ(o.error, kScanLineOutOfRange);
+        EXPECT_EQ(o.host.events, (std::vector<std::string>{"gauge on"}));
+        EXPECT_EQ(o.counts.rows, 0);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Errors.
+
+void ExpectFailedAfterBackgroundCopy(const Outcome& o, const std::string& message) {
+    EXPECT_EQ(o.error, message);
+    EXPECT_EQ(o.host.events, (std::vector<std::string>{"gauge on", "show"})) << "no row, no repaint, gauge left on";
+    EXPECT_EQ(o.counts.rows, 0);
+    EXPECT_EQ(o.view.ViewPicture, DefaultBackground()) << "the background is copied, no texel drawn";
+}
+
+TEST(RenderPassErrors, WidthOrHeightOneIsADivisionByZero) {
+    ExpectFailedAfterBackgroundCopy(Render(Uniform(1, 10, {150, 120, 90}), DefaultBackground()), kDivisionByZero);
+    ExpectFailedAfterBackgroundCopy(Render(Uniform(1100, 1, {150, 120, 90}), DefaultBackground()), kDivisionByZero);
+    ExpectFailedAfterBackgroundCopy(Render(Uniform(1, 1, {150, 120, 90}), DefaultBackground()), kDivisionByZero);
+}
+
+TEST(RenderPassErrors, EqualXLimitsAreADivisionByZero) {
+    ParameterTexts texts;
+    texts.X1 = "1";
+    texts.X2 = "1";
+    ExpectFailedAfterBackgroundCopy(Render(Uniform(1100, 10, {150, 120, 90}), DefaultBackground(), texts),
+                                    kDivisionByZero);
+}
+
+TEST(RenderPassErrors, AlfaZeroIsADivisionByZero) {
+    ParameterTexts texts;
+    texts.AlfaView = "0";
+    ExpectFailedAfterBackgroundCopy(Render(Uniform(1100, 10, {150, 120, 90}), DefaultBackground(), texts),
+                                    kDivisionByZero);
+}
+
+TEST(RenderPassErrors, AnEmptyTextureEndsThePassWithoutReadingIt) {
+    const Outcome o = Render(Picture(), DefaultBackground());
+    EXPECT_EQ(o.error, kScanLineOutOfRange);
+    // The window's designed size with no picture loaded: the first visible texel fails.
+    const Outcome designed = Render(Picture(), DefaultBackground(), {}, 1100, 300);
+    EXPECT_EQ(designed.error, kScanLineOutOfRange);
+    EXPECT_EQ(designed.counts.visible, 1);
+}
+
+TEST(RenderPassErrors, AGlobePointBeyondThePictureIsSkipped) {
+    ParameterTexts zoomed;  // a world window much smaller than the globe
+    zoomed.X1 = "-0.5";
+    zoomed.X2 = "0.5";
+    zoomed.Y1 = "-0.3";
+    const Outcome o = Render(Filled(1100, 100, TexturePattern), DefaultBackground(), zoomed);
+    EXPECT_EQ(o.error, "");
+    EXPECT_EQ(o.counts.rows, LatitudeRows(100));
+}
+
+// ---------------------------------------------------------------------------------------
+// A nested pass.
+
+TEST(RenderPassNested, APassStartedFromProcessMessagesEndsTheOuterOneAtOnce) {
+    const Picture texture = Filled(1100, 200, TexturePattern);
+    Outcome outer{NewView(), {}, {}, {}};
+    Recorder inner;
+    RenderCounts innerCounts;
+    int nested = 0;
+    outer.host.onProcessMessages = [&] {
+        if (nested++ > 0) return;
+        ReadParameters(outer.view, ParameterTexts{});  // "Start" pressed again: Plocha
+        RenderPass(outer.view, texture, texture.Width(), texture.Height(), DefaultBackground(), inner, innerCounts);
+    };
+    RenderPass(outer.view, texture, texture.Width(), texture.Height(), DefaultBackground(), outer.host, outer.counts);
+    EXPECT_EQ(nested, 1);
+    EXPECT_EQ(innerCounts.rows, 200);
+    EXPECT_EQ(inner.progress.back(), 100);
+    // The outer pass did its first 50 rows, then only its final repaint and hid the gauge.
+    EXPECT_EQ(outer.host.progress.size(), 50u);
+    EXPECT_EQ(outer.host.events,
+              (std::vector<std::string>{"gauge on", "show", "repaint", "messages", "repaint", "gauge off"}));
+    // The net result is one complete picture.
+    const Outcome single = Render(texture, DefaultBackground());
+    EXPECT_EQ(outer.view.ViewPicture, single.view.ViewPicture);
+}
+
+// ---------------------------------------------------------------------------------------
+// Whole pictures.
+
+// The pass written again from Part 4.1, step by step, for comparison.
+Picture ReferencePass(const Picture& texture, const Picture& background, const ParameterTexts& texts) {
+    TDraw3D v = NewView(texts);
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x) SetPixel(v.ViewPicture, x, y, GetPixel(background, x, y));
+    v.SetWindow(v.X1, v.X2, v.Y1, v.Y2);
+    v.SetView(v.Eye, v.AlfaView, v.BetaView, v.D);
+    v.AlfaLight = StoreDouble(v.AlfaLight * kPi * (1.0L / 180));
+    v.BetaLight = StoreDouble(v.BetaLight * kPi * (1.0L / 180));
+    v.Light.x = StoreDouble(cosl(v.AlfaLight) * cosl(v.BetaLight));
+    v.Light.y = StoreDouble(sinl(v.AlfaLight) * cosl(v.BetaLight));
+    v.Light.z = StoreDouble(sinl(v.BetaLight));
+    const int w = texture.Width(), h = texture.Height();
+    v.PhiStep = StoreDouble(Divide(Extended(v.PhiEnd) - v.PhiStart, Extended(w - 1)));
+    v.ThetaStep = StoreDouble(Divide(Extended(v.ThetaEnd) - v.ThetaStart, Extended(h - 1)));
+    v.Theta = v.ThetaStart;
+    int texRow = h;
+    ShadingVectors vectors;
+    do {
+        v.Phi = v.PhiStart;
+        int texCol = 1070 % w;
+        texRow = texRow - 1;
+        do {
+            SpherePoint(v.P, v.Phi, v.Theta);
+            const ScreenPoint s = ScreenOf(v, v.P);
+            if (TDraw3D::Dot(v.Normal, v.P) > 0) {
+                const Rgb texel = GetPixel(texture, texCol, texRow);
+                v.Red = texel.r, v.Green = texel.g, v.Blue = texel.b;
+                ShadePoint(v, vectors);
+                if (s.X >= 0 && s.X < 1024 && s.Y >= 0 && s.Y < 768) SetPixel(v.ViewPicture, s.X, s.Y, {v.Red, v.Green, v.Blue});
+            }
+            v.Phi = StoreDouble(Extended(v.Phi) + v.PhiStep);
+            texCol = texCol + 1;
+            if (texCol >= w) texCol = 0;
+        } while (v.Phi <= v.PhiEnd);
+        v.Theta = StoreDouble(Extended(v.Theta) + v.ThetaStep);
+    } while (v.Theta <= v.ThetaEnd);
+    return v.ViewPicture;
+}
+
+std::uint64_t Fnv1a(const Picture& p) {
+    std::uint64_t hash = 1469598103934665603ull;
+    for (int y = 0; y < p.Height(); ++y) {
+        const std::uint8_t* row = p.ScanLine(y);
+        for (int i = 0; i < 3 * p.Width(); ++i) hash = (hash ^ row[i]) * 1099511628211ull;
+    }
+    return hash;
+}
+
+TEST(RenderPassPicture, TheGlobeCentreOfThePanelDefaultsIsAt658_402) {
+    const Outcome o = Render(Uniform(1100, 10, {150, 120, 90}), DefaultBackground());
+    ASSERT_EQ(o.error, "");
+    EXPECT_EQ(ScreenOf(o.view, {0, 0, 0}), (ScreenPoint{658, 402}));
+}
+
+TEST(RenderPassPicture, MatchesTheReferenceSweepPixelForPixel) {
+    struct Case {
+        const char* name;
+        int w, h;
+        ParameterTexts texts;
+    };
+    ParameterTexts side;
+    side.AlfaView = "200";
+    side.BetaView = "-35";
+    side.D = "7";
+    side.AlfaLight = "170";
+    side.BetaLight = "-20";
+    side.X1 = "-3";
+    side.X2 = "3.5";
+    side.Y1 = "-2.2";
+    ParameterTexts close;
+    close.AlfaView = "300";
+    close.BetaView = "80";
+    close.D = "2.5";
+    const std::vector<Case> cases = {
+        {"defaults", 1100, 60, {}},
+        {"another view", 1500, 333, side},
+        {"eye close above", 1200, 100, close},
+        {"narrow texture", 640, 320, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Picture texture = Filled(c.w, c.h, TexturePattern);
+        const Outcome o = Render(texture, DefaultBackground(), c.texts);
+        ASSERT_EQ(o.error, "");
+        const Picture expected = ReferencePass(texture, DefaultBackground(), c.texts);
+        int differing = 0;
+        for (int y = 0; y < 768; ++y)
+            for (int x = 0; x < 1024; ++x)
+                if (!(GetPixel(o.view.ViewPicture, x, y) == GetPixel(expected, x, y)) && differing++ < 5)
+                    ADD_FAILURE() << "pixel " << x << "," << y << ": " << GetPixel(o.view.ViewPicture, x, y)
+                                  << " instead of " << GetPixel(expected, x, y);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+TEST(RenderPassPicture, GoldenUniformLandGlobe) {
+    // A uniform land texture under the panel defaults: the picture's checksum is pinned, so
+    // that any change of what the pass draws (an optimisation included) shows here.
+    const Outcome o = Render(Uniform(1100, 550, {150, 120, 90}), Uniform(1024, 768, {0, 0, 40}));
+    ASSERT_EQ(o.error, "");
+    const Picture& p = o.view.ViewPicture;
+    EXPECT_EQ(GetPixel(p, 0, 0), (Rgb{0, 0, 40}));
+    EXPECT_EQ(GetPixel(p, 658, 402), (Rgb{0, 0, 40})) << "the centre is not on the globe's surface";
+    EXPECT_EQ(Fnv1a(p), 7369532851910301836ull) << "pinned checksum";
+}
+
+}  // namespace
+}  // namespace terrella
