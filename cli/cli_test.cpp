@@ -1,0 +1,199 @@
+// terrella-render run as a program: usage errors, a successful render, a failing one.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdint>
+
+#include "cli/options.h"
+#include "pictures/picture_file.h"
+
+namespace terrella {
+namespace {
+
+struct Finished {
+    int exitCode = -1;
+    QString out, err;
+};
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        // A 1100 x 40 land texture and a plain 1024 x 768 background.
+        Picture texture(1100, 40);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 1100; ++x) {
+                std::uint8_t* p = texture.ScanLine(y) + 3 * x;
+                p[0] = 90, p[1] = std::uint8_t(100 + y), p[2] = std::uint8_t(x % 200);
+            }
+        SavePicture(texture, Path("texture.bmp"));
+        SavePicture(Picture(1024, 768), Path("background.png"));
+    }
+    QString Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+
+    Finished Start(QStringList arguments) {
+        QProcess process;
+        process.start(QStringLiteral(TERRELLA_RENDER_BINARY), arguments);
+        Finished run;
+        if (!process.waitForFinished(120000)) return run;
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+        run.out = QString::fromUtf8(process.readAllStandardOutput());
+        run.err = QString::fromUtf8(process.readAllStandardError());
+        return run;
+    }
+    QStringList Inputs() const {
+        return {QStringLiteral("--texture"), Path("texture.bmp"), QStringLiteral("--background"), Path("background.png")};
+    }
+    QStringList Entries() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(CliTest, HelpAndVersionExit0) {
+    const Finished help = Start({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.startsWith(u"Usage: terrella-render")) << help.out.toStdString();
+    const Finished version = Start({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.out.startsWith(u"terrella-render ")) << version.out.toStdString();
+}
+
+TEST_F(CliTest, UsageErrorsExit2WithAMessageOnStderr) {
+    const QString out = Path("out.bmp");
+    const struct {
+        QStringList arguments;
+        const char* message;
+    } cases[] = {
+        {{}, "the output file is required"},
+        {{QStringLiteral("--x1"), QStringLiteral("abc"), QStringLiteral("-o"), out}, "option --x1: \"abc\" is not a valid number"},
+        {{QStringLiteral("--distance=1e999"), QStringLiteral("-o"), out}, "option --distance: \"1e999\" is not a valid number"},
+        {{QStringLiteral("--beta-light"), QStringLiteral("12,5"), QStringLiteral("-o"), out}, "is not a valid number"},
+        {{QStringLiteral("--alfa-view"), QStringLiteral(""), QStringLiteral("-o"), out}, "is not a valid number"},
+        {{QStringLiteral("-o"), Path("out.gif")}, "must end in .bmp or .png"},
+        {{QStringLiteral("-o")}, "option -o needs a value"},
+        {{QStringLiteral("--bogus"), QStringLiteral("-o"), out}, "unknown option --bogus"},
+        {{QStringLiteral("stray"), QStringLiteral("-o"), out}, "unexpected argument \"stray\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const Finished run = Start(c.arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.err.startsWith(u"terrella-render: ")) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+TEST_F(CliTest, ASuccessfulRenderWritesA1024By768PictureAndTheState) {
+    for (const char* name : {"view.bmp", "view.PNG"}) {
+        SCOPED_TRACE(name);
+        QStringList arguments = Inputs();
+        arguments << QStringLiteral("-o") << Path(name) << QStringLiteral("--state") << Path("state.json")
+                  << QStringLiteral("--x1") << QStringLiteral("-4.5") << QStringLiteral("--beta-view=30");
+        const Finished run = Start(arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.err, QString()) << "no bar when stderr is not a terminal";
+        Picture view;
+        LoadPicture(Path(name), view);
+        EXPECT_EQ(view.Width(), 1024);
+        EXPECT_EQ(view.Height(), 768);
+
+        QFile stateFile(Path("state.json"));
+        ASSERT_TRUE(stateFile.open(QIODevice::ReadOnly));
+        const QJsonObject state = QJsonDocument::fromJson(stateFile.readAll()).object();
+        for (const char* key : {"X1", "X2", "Y1", "Y2", "SX", "SY", "OX", "OY", "PhiStep", "ThetaStep"})
+            EXPECT_TRUE(state.value(QLatin1String(key)).isDouble()) << key;
+        for (const char* key : {"Eye", "Normal", "Light"}) EXPECT_EQ(state.value(QLatin1String(key)).toArray().size(), 3) << key;
+        for (const char* key : {"AxisX", "AxisY", "AxisZ"}) EXPECT_EQ(state.value(QLatin1String(key)).toArray().size(), 2) << key;
+        EXPECT_EQ(state.value(u"X1").toDouble(), -4.5);
+        EXPECT_EQ(state.value(u"Y2").toDouble(), 2.75);  // (2.5 + 4.5) · 768 / 1024 − 2.5
+        EXPECT_EQ(state.value(u"rows").toInt(), 39);     // H = 40 draws H − 1 rows
+        EXPECT_GT(state.value(u"visible").toInt(), 0);
+        EXPECT_TRUE(state.value(u"error").isNull());
+    }
+    // Nothing but the files asked for: no temporary file is left.
+    QStringList expected{QStringLiteral("background.png"), QStringLiteral("state.json"), QStringLiteral("texture.bmp"),
+                         QStringLiteral("view.PNG"), QStringLiteral("view.bmp")};
+    QStringList entries = Entries();
+    entries.sort();
+    expected.sort();
+    EXPECT_EQ(entries, expected);
+}
+
+TEST_F(CliTest, AFailingRenderWritesNoPictureButTheStateAndExits1) {
+    QStringList arguments = Inputs();
+    arguments << QStringLiteral("-o") << Path("view.png") << QStringLiteral("--state") << Path("state.json")
+              << QStringLiteral("--x1") << QStringLiteral("1") << QStringLiteral("--x2") << QStringLiteral("1");
+    const Finished run = Start(arguments);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, QStringLiteral("terrella-render: Floating point division by zero\n"));
+    EXPECT_FALSE(QFile::exists(Path("view.png")));
+    QFile stateFile(Path("state.json"));
+    ASSERT_TRUE(stateFile.open(QIODevice::ReadOnly));
+    const QJsonObject state = QJsonDocument::fromJson(stateFile.readAll()).object();
+    EXPECT_EQ(state.value(u"X1").toDouble(), 1.0);
+    EXPECT_EQ(state.value(u"Y2").toDouble(), -2.5);
+    EXPECT_EQ(state.value(u"rows").toInt(), 0);
+    EXPECT_EQ(state.value(u"error").toString(), QStringLiteral("Floating point division by zero"));
+}
+
+TEST_F(CliTest, AnExistingOutputIsKeptWhenTheRenderFails) {
+    QFile old(Path("view.bmp"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    QStringList arguments = Inputs();
+    arguments << QStringLiteral("-o") << Path("view.bmp") << QStringLiteral("--alfa-view") << QStringLiteral("0");
+    const Finished run = Start(arguments);
+    EXPECT_EQ(run.exitCode, 1);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old");
+}
+
+TEST_F(CliTest, PictureErrorsExit1WithTheLoadersMessage) {
+    const QString missing = Path("missing.bmp");
+    const Finished run = Start({QStringLiteral("--texture"), missing, QStringLiteral("--background"),
+                           Path("background.png"), QStringLiteral("-o"), Path("view.bmp")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, QStringLiteral("terrella-render: Cannot open file %1\n").arg(missing));
+    const Finished unwritable = Start(Inputs() << QStringLiteral("-o") << Path("no/such/dir/view.bmp"));
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_EQ(unwritable.err, QStringLiteral("terrella-render: Cannot create file %1\n").arg(Path("no/such/dir/view.bmp")));
+}
+
+TEST(CliOptions, DefaultsAreThePanelsAndThePicturesBesideTheProgram) {
+    cli::Options options;
+    QString error;
+    ASSERT_EQ(cli::ParseArguments({QStringLiteral("-o"), QStringLiteral("v.png")}, QStringLiteral("/opt/t"), options, error),
+              cli::Parsed::Run);
+    EXPECT_EQ(options.texture, QStringLiteral("/opt/t/EarthMap.bmp"));
+    EXPECT_EQ(options.background, QStringLiteral("/opt/t/Conus.bmp"));
+    const ParameterTexts panel;
+    EXPECT_EQ(options.parameters.X1, panel.X1);
+    EXPECT_EQ(options.parameters.BetaLight, panel.BetaLight);
+    EXPECT_EQ(panel.X1, "-4.5");
+    ASSERT_EQ(cli::ParseArguments({QStringLiteral("--y1"), QStringLiteral("-3"), QStringLiteral("--output=x.bmp"),
+                                   QStringLiteral("--quiet")},
+                                  QStringLiteral("/opt/t"), options, error),
+              cli::Parsed::Run);
+    EXPECT_EQ(options.parameters.Y1, "-3");
+    EXPECT_EQ(options.output, QStringLiteral("x.bmp"));
+    EXPECT_TRUE(options.quiet);
+}
+
+}  // namespace
+}  // namespace terrella
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,32 @@
+// terrella-render: renders one view of the globe headless (issue 3).
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdio>
+
+#include "cli/options.h"
+#include "cli/render_run.h"
+
+int main(int argc, char** argv) {
+    // No window system: the core application is enough for reading and writing pictures.
+    QCoreApplication app(argc, argv);
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+
+    terrella::cli::Options options;
+    QString error;
+    switch (terrella::cli::ParseArguments(arguments, QCoreApplication::applicationDirPath(), options, error)) {
+        case terrella::cli::Parsed::Help:
+            std::fputs(qPrintable(terrella::cli::UsageText()), stdout);
+            return 0;
+        case terrella::cli::Parsed::Version:
+            std::fputs(qPrintable(terrella::cli::VersionText()), stdout);
+            return 0;
+        case terrella::cli::Parsed::UsageError:
+            std::fprintf(stderr, "terrella-render: %s\nTry 'terrella-render --help'.\n", qPrintable(error));
+            return 2;
+        case terrella::cli::Parsed::Run:
+            break;
+    }
+    return terrella::cli::RunRender(options, stderr);
+}

@@ -1,0 +1,198 @@
+#include "cli/render_run.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "numeric/error.h"
+#include "pictures/picture_file.h"
+#include "view/parameters.h"
+
+namespace terrella::cli {
+namespace {
+
+// A bar on the terminal, redrawn only when the percentage changes.
+class TerminalHost : public RenderHost {
+public:
+    TerminalHost(std::FILE* err, bool enabled) : err_(err), enabled_(enabled) {}
+    ~TerminalHost() override { Finish(); }
+
+    void SetProgress(int percent) override {
+        if (!enabled_ || percent == last_) return;
+        last_ = percent;
+        constexpr int kWidth = 40;
+        const int filled = percent * kWidth / 100;
+        std::fprintf(err_, "\r[%.*s%*s] %3d%%", filled, "########################################", kWidth - filled, "",
+                     percent);
+        std::fflush(err_);
+        drawn_ = true;
+    }
+    void Finish() {
+        if (drawn_) std::fputc('\n', err_);
+        drawn_ = false;
+    }
+
+private:
+    std::FILE* err_;
+    bool enabled_;
+    int last_ = -1;
+    bool drawn_ = false;
+};
+
+void AppendDouble(std::string& out, double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    out += text;
+}
+
+void AppendVector(std::string& out, std::initializer_list<double> values) {
+    out += '[';
+    bool first = true;
+    for (double v : values) {
+        if (!first) out += ", ";
+        first = false;
+        AppendDouble(out, v);
+    }
+    out += ']';
+}
+
+void AppendString(std::string& out, const std::string& text) {
+    out += '"';
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += char(c);
+        }
+    }
+    out += '"';
+}
+
+mode_t CreationMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+std::string StateJson(const TDraw3D& v, const RenderCounts& counts, const std::string& error) {
+    std::string out = "{\n";
+    auto field = [&](const char* name) {
+        if (out.size() > 2) out += ",\n";
+        out += "  \"";
+        out += name;
+        out += "\": ";
+    };
+    const std::pair<const char*, double> scalars[] = {{"X1", v.X1}, {"X2", v.X2}, {"Y1", v.Y1}, {"Y2", v.Y2},
+                                                     {"SX", v.SX}, {"SY", v.SY}, {"OX", v.OX}, {"OY", v.OY}};
+    for (const auto& [name, value] : scalars) {
+        field(name);
+        AppendDouble(out, value);
+    }
+    const std::pair<const char*, TVector> vectors[] = {{"Eye", v.Eye}, {"Normal", v.Normal}, {"Light", v.Light}};
+    for (const auto& [name, value] : vectors) {
+        field(name);
+        AppendVector(out, {value.x, value.y, value.z});
+    }
+    const std::pair<const char*, TPoint2D> axes[] = {{"AxisX", v.AxisX}, {"AxisY", v.AxisY}, {"AxisZ", v.AxisZ}};
+    for (const auto& [name, value] : axes) {
+        field(name);
+        AppendVector(out, {value.X, value.Y});
+    }
+    field("PhiStep");
+    AppendDouble(out, v.PhiStep);
+    field("ThetaStep");
+    AppendDouble(out, v.ThetaStep);
+    field("rows");
+    out += std::to_string(counts.rows);
+    field("texels");
+    out += std::to_string(counts.texels);
+    field("visible");
+    out += std::to_string(counts.visible);
+    field("error");
+    if (error.empty())
+        out += "null";
+    else
+        AppendString(out, error);
+    out += "\n}\n";
+    return out;
+}
+
+void WriteAtomically(const QString& fileName, const std::function<void(const QString&)>& write) {
+    const QFileInfo target(fileName);
+    const QString suffix = target.suffix();
+    QTemporaryFile temporary(target.dir().filePath(QStringLiteral(".%1.XXXXXX%2")
+                                                       .arg(target.completeBaseName(),
+                                                            suffix.isEmpty() ? QString() : u'.' + suffix)));
+    temporary.setAutoRemove(false);
+    if (!temporary.open()) throw Error(QStringLiteral("Cannot create file %1").arg(fileName).toStdString());
+    const QString temporaryName = temporary.fileName();
+    temporary.close();
+    try {
+        write(temporaryName);
+        const QByteArray from = QFile::encodeName(temporaryName);
+        const QByteArray to = QFile::encodeName(fileName);
+        ::chmod(from.constData(), CreationMode());
+        if (std::rename(from.constData(), to.constData()) != 0)
+            throw Error(QStringLiteral("Cannot create file %1").arg(fileName).toStdString());
+    } catch (...) {
+        QFile::remove(temporaryName);
+        throw;
+    }
+}
+
+int RunRender(const Options& options, std::FILE* err) {
+    TDraw3D view;
+    view.InitPicture(1024, 768);
+    view.FillPicture(255, 255, 255);
+    RenderCounts counts;
+    std::string error;
+    TerminalHost host(err, !options.quiet && ::isatty(::fileno(err)));
+    try {
+        ReadParameters(view, options.parameters);
+        Picture background, texture;
+        LoadPicture(options.background, background);
+        LoadPicture(options.texture, texture);
+        RenderPass(view, texture, texture.Width(), texture.Height(), background, host, counts);
+        host.Finish();
+        WriteAtomically(options.output, [&](const QString& name) { SavePicture(view.ViewPicture, name); });
+    } catch (const Error& e) {
+        error = e.what();
+    } catch (const std::bad_alloc&) {
+        error = "Out of memory";
+    }
+    host.Finish();
+    if (!options.state.isEmpty()) {
+        try {
+            const std::string json = StateJson(view, counts, error);
+            WriteAtomically(options.state, [&](const QString& name) {
+                QFile file(name);
+                if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                    throw Error(QStringLiteral("Cannot create file %1").arg(options.state).toStdString());
+                if (file.write(json.data(), qint64(json.size())) != qint64(json.size()) || !file.flush())
+                    throw Error("Stream write error");
+            });
+        } catch (const Error& e) {
+            if (error.empty()) error = e.what();
+            else std::fprintf(err, "terrella-render: %s\n", e.what());
+        }
+    }
+    if (error.empty()) return 0;
+    std::fprintf(err, "terrella-render: %s\n", error.c_str());
+    return 1;
+}
+
+}  // namespace terrella::cli
