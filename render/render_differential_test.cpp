@@ -1,0 +1,457 @@
+// The product's render pass against the literal one in tests/reference_pass.cpp, on random
+// scenes: the pictures at every repaint, the gauge values, the host's calls and their order,
+// the counts, every view-state field and the error that ends a pass must be bit-identical.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "render/render_pass.h"
+#include "tests/reference_pass.h"
+#include "view/parameters.h"
+
+namespace terrella {
+namespace {
+
+using PassFunction = void (*)(TDraw3D&, const Picture&, int, int, const Picture&, RenderHost&, RenderCounts&);
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) { return (h ^ v) * 0x100000001B3ull + (h >> 29); }
+std::uint64_t Bits(double x) { return std::bit_cast<std::uint64_t>(x); }
+
+std::uint64_t HashPicture(const Picture& picture) {
+    std::uint64_t h = Mix(std::uint64_t(picture.Width()), std::uint64_t(picture.Height()));
+    const std::size_t size = std::size_t(picture.Stride()) * std::size_t(picture.Height());
+    const std::uint8_t* bytes = picture.Bits();
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        h = Mix(h, word);
+    }
+    for (; i < size; ++i) h = Mix(h, bytes[i]);
+    return h;
+}
+
+// What a pass left in the current point: checked after every row through the gauge call.
+std::uint64_t HashPoint(const TDraw3D& v) {
+    std::uint64_t h = Mix(Bits(v.P.x), Bits(v.P.y));
+    h = Mix(h, Bits(v.P.z));
+    h = Mix(h, Bits(v.Phi));
+    h = Mix(h, Bits(v.Theta));
+    return Mix(h, std::uint64_t(v.Red) << 16 | std::uint64_t(v.Green) << 8 | v.Blue);
+}
+
+// Everything a host can be asked to do in the middle of a pass, as the desktop's message
+// loop can: run a nested pass (with new parameters, catching its error as the loop does),
+// load another texture, or replace the view picture.
+struct Interruption {
+    int at = -1;  // which ProcessMessages call, counted from 0; -1 for none
+    bool nested_pass = false;
+    bool new_parameters = false;
+    ParameterTexts texts;
+    bool catch_nested_error = true;
+    bool swap_texture = false;
+    Picture other_texture;
+    bool resize_view = false;
+    int view_width = 0, view_height = 0;
+};
+
+struct Scene {
+    std::string description;
+    int view_width = 1024, view_height = 768;
+    ParameterTexts texts;
+    bool free_y2 = false;  // Y2 set on its own, not derived
+    double y2 = 0;
+    double phi_end_scale = 1, theta_end = 0;  // 0: the limits ReadParameters sets
+    Picture texture, background;
+    int width = 0, height = 0;  // as the texture window reports them
+    Interruption interruption;
+};
+
+class RecordingHost : public RenderHost {
+public:
+    RecordingHost(TDraw3D& view, Picture& texture, const Picture& background, RenderCounts& counts,
+                  const Interruption& interruption, PassFunction pass)
+        : view_(view), texture_(texture), background_(background), counts_(counts), interruption_(interruption),
+          pass_(pass) {}
+
+    std::vector<std::uint64_t> log;
+
+    void SetGaugeVisible(bool visible) override { Record(1, visible); }
+    void SetProgress(int percent) override {
+        Record(2, std::uint64_t(std::int64_t(percent)));
+        log.push_back(HashPoint(view_));
+        log.push_back(std::uint64_t(counts_.rows) << 40 ^ std::uint64_t(counts_.texels) << 20 ^
+                      std::uint64_t(counts_.visible));
+    }
+    void ShowView() override { Record(3, HashPicture(view_.ViewPicture)); }
+    void Repaint() override { Record(4, HashPicture(view_.ViewPicture)); }
+    void ProcessMessages() override {
+        Record(5, 0);
+        if (messages_++ != interruption_.at || depth_ > 0) return;
+        ++depth_;
+        if (interruption_.swap_texture) texture_ = interruption_.other_texture;
+        if (interruption_.resize_view) view_.InitPicture(interruption_.view_width, interruption_.view_height);
+        if (interruption_.nested_pass) {
+            if (interruption_.new_parameters) ReadParameters(view_, interruption_.texts);
+            RenderCounts nested;
+            try {
+                pass_(view_, texture_, texture_.Width(), texture_.Height(), background_, *this, nested);
+                Record(6, 0);
+            } catch (const Error& e) {
+                Record(7, std::hash<std::string>{}(e.what()));
+                if (!interruption_.catch_nested_error) {
+                    --depth_;
+                    throw;
+                }
+            }
+            log.push_back(std::uint64_t(nested.rows) << 40 ^ std::uint64_t(nested.texels) << 20 ^
+                          std::uint64_t(nested.visible));
+        }
+        --depth_;
+    }
+
+private:
+    void Record(std::uint64_t kind, std::uint64_t value) {
+        log.push_back(kind);
+        log.push_back(value);
+    }
+
+    TDraw3D& view_;
+    Picture& texture_;
+    const Picture& background_;
+    RenderCounts& counts_;
+    const Interruption& interruption_;
+    PassFunction pass_;
+    int messages_ = 0;
+    int depth_ = 0;
+};
+
+struct Outcome {
+    TDraw3D view;
+    RenderCounts counts;
+    std::string error;
+    std::vector<std::uint64_t> log;
+};
+
+Outcome Run(const Scene& scene, PassFunction pass) {
+    Outcome out;
+    out.view.InitPicture(scene.view_width, scene.view_height);
+    out.view.FillPicture(255, 255, 255);
+    ReadParameters(out.view, scene.texts);
+    if (scene.free_y2) out.view.Y2 = scene.y2;
+    out.view.PhiEnd *= scene.phi_end_scale;
+    if (scene.theta_end != 0) out.view.ThetaEnd = scene.theta_end;
+    Picture texture = scene.texture;
+    RecordingHost host(out.view, texture, scene.background, out.counts, scene.interruption, pass);
+    try {
+        pass(out.view, texture, scene.width, scene.height, scene.background, host, out.counts);
+    } catch (const Error& e) {
+        out.error = e.what();
+    }
+    out.log = std::move(host.log);
+    return out;
+}
+
+void ExpectSameState(const TDraw3D& a, const TDraw3D& b) {
+    EXPECT_TRUE(a.ViewPicture == b.ViewPicture) << "view pictures differ";
+    EXPECT_EQ(a.Red, b.Red);
+    EXPECT_EQ(a.Green, b.Green);
+    EXPECT_EQ(a.Blue, b.Blue);
+    const auto same = [](double x, double y, const char* name) { EXPECT_EQ(Bits(x), Bits(y)) << name; };
+    const auto same_vector = [&](TVector x, TVector y, const char* name) {
+        same(x.x, y.x, name);
+        same(x.y, y.y, name);
+        same(x.z, y.z, name);
+    };
+    const auto same_point = [&](TPoint2D x, TPoint2D y, const char* name) {
+        same(x.X, y.X, name);
+        same(x.Y, y.Y, name);
+    };
+    same(a.AlfaView, b.AlfaView, "AlfaView");
+    same(a.BetaView, b.BetaView, "BetaView");
+    same(a.AlfaLight, b.AlfaLight, "AlfaLight");
+    same(a.BetaLight, b.BetaLight, "BetaLight");
+    same_vector(a.Light, b.Light, "Light");
+    same(a.D, b.D, "D");
+    same_vector(a.Eye, b.Eye, "Eye");
+    same_vector(a.Normal, b.Normal, "Normal");
+    same(a.SX, b.SX, "SX");
+    same(a.SY, b.SY, "SY");
+    same(a.OX, b.OX, "OX");
+    same(a.OY, b.OY, "OY");
+    same_vector(a.P, b.P, "P");
+    same_point(a.AxisX, b.AxisX, "AxisX");
+    same_point(a.AxisY, b.AxisY, "AxisY");
+    same_point(a.AxisZ, b.AxisZ, "AxisZ");
+    same(a.X1, b.X1, "X1");
+    same(a.X2, b.X2, "X2");
+    same(a.Y1, b.Y1, "Y1");
+    same(a.Y2, b.Y2, "Y2");
+    same(a.Phi, b.Phi, "Phi");
+    same(a.PhiStart, b.PhiStart, "PhiStart");
+    same(a.PhiEnd, b.PhiEnd, "PhiEnd");
+    same(a.PhiStep, b.PhiStep, "PhiStep");
+    same(a.Theta, b.Theta, "Theta");
+    same(a.ThetaStart, b.ThetaStart, "ThetaStart");
+    same(a.ThetaEnd, b.ThetaEnd, "ThetaEnd");
+    same(a.ThetaStep, b.ThetaStep, "ThetaStep");
+}
+
+// Runs both passes on the scene and compares everything. Returns the reference's outcome.
+Outcome Compare(const Scene& scene) {
+    SCOPED_TRACE(scene.description);
+    Outcome product = Run(scene, &RenderPass);
+    Outcome reference = Run(scene, &reference::RenderPass);
+    EXPECT_EQ(product.error, reference.error);
+    EXPECT_EQ(product.counts.rows, reference.counts.rows);
+    EXPECT_EQ(product.counts.texels, reference.counts.texels);
+    EXPECT_EQ(product.counts.visible, reference.counts.visible);
+    EXPECT_TRUE(product.log == reference.log) << "host calls, gauge values or repainted pictures differ";
+    ExpectSameState(product.view, reference.view);
+    return reference;
+}
+
+// ---- Scene generation ----
+
+class SceneMaker {
+public:
+    explicit SceneMaker(std::uint64_t seed) : random_(seed) {}
+
+    int Int(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+    double Real(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
+    bool Chance(double p) { return Real(0, 1) < p; }
+    double LogUniform(double low, double high) { return std::exp(Real(std::log(low), std::log(high))); }
+
+    static std::string Text(double x) {
+        char buffer[40];
+        std::snprintf(buffer, sizeof buffer, "%.17g", x);
+        return buffer;
+    }
+
+    // Continents of land and sea with coasts, grey and black texels, ties between the
+    // channels and bright land greens.
+    Picture Texture(int width, int height) {
+        Picture texture(width, height);
+        const double fx = Real(1, 9), fy = Real(1, 7), shift = Real(0, 6), sea = Real(-0.6, 0.6);
+        for (int y = 0; y < height; ++y) {
+            std::uint8_t* row = texture.ScanLine(y);
+            for (int x = 0; x < width; ++x) {
+                const double u = double(x) / width, v = double(y) / height;
+                const bool water = std::sin(fx * 6.283 * u + shift) * std::cos(fy * 3.1416 * v) + Real(-0.3, 0.3) < sea;
+                int r, g, b;
+                switch (Int(0, 19)) {
+                    case 0: r = g = b = 0; break;
+                    case 1: r = g = b = Int(0, 255); break;
+                    case 2: r = Int(0, 200); g = Int(0, 200); b = std::max(r, g); break;
+                    case 3: r = Int(0, 255); g = Int(222, 255); b = Int(0, 255); break;
+                    default:
+                        if (water) {
+                            r = Int(0, 120);
+                            g = Int(0, 160);
+                            b = Int(std::max(r, g) + 1, 255);
+                        } else {
+                            r = Int(0, 255);
+                            g = Int(0, 255);
+                            b = Int(0, std::max(r, g));
+                        }
+                }
+                row[3 * x] = std::uint8_t(b);
+                row[3 * x + 1] = std::uint8_t(g);
+                row[3 * x + 2] = std::uint8_t(r);
+            }
+        }
+        return texture;
+    }
+
+    Picture Noise(int width, int height) {
+        Picture picture(width, height);
+        for (int y = 0; y < height; ++y) {
+            std::uint8_t* row = picture.ScanLine(y);
+            for (int x = 0; x < 3 * width; ++x) row[x] = std::uint8_t(Int(0, 255));
+        }
+        return picture;
+    }
+
+    ParameterTexts Texts() {
+        ParameterTexts t;
+        const double x1 = Chance(0.3) ? -4.5 : Real(-8, 1);
+        const double span = Chance(0.15) ? LogUniform(1e-6, 0.5) : Real(2, 12);
+        t.X1 = Text(x1);
+        t.X2 = Text(Chance(0.05) ? x1 : Chance(0.08) ? x1 - span : x1 + span);
+        t.Y1 = Text(Chance(0.3) ? -2.5 : Real(-6, 1));
+        const double alfa = Chance(0.1) ? Int(0, 8) * 45.0 : Chance(0.1) ? Real(-400, 800) : Real(0.001, 360);
+        const double beta = Chance(0.1) ? Int(-2, 4) * 45.0 : Chance(0.1) ? Real(-200, 200) : Real(-89, 89);
+        t.AlfaView = Text(alfa);
+        t.BetaView = Text(beta);
+        t.D = Text(Chance(0.05) ? 2.0 : Chance(0.05) ? 1.7e308 : Chance(0.1) ? Real(-100, 0) : LogUniform(0.5, 1e6));
+        t.AlfaLight = Text(Chance(0.1) ? Int(-4, 8) * 45.0 : Real(-360, 720));
+        t.BetaLight = Text(Chance(0.1) ? Int(-2, 2) * 45.0 : Real(-90, 90));
+        return t;
+    }
+
+    Scene Random(int max_width, int max_height, int view_width, int view_height) {
+        Scene s;
+        s.view_width = view_width;
+        s.view_height = view_height;
+        s.texts = Texts();
+        if (Chance(0.1)) {
+            s.free_y2 = true;
+            s.y2 = Real(-3, 6);
+        }
+        if (Chance(0.05)) s.phi_end_scale = Real(0.2, 1.0);
+        if (Chance(0.05)) s.theta_end = Real(-1.0, 1.5);
+        const bool wide = Chance(0.1);  // wider than the first column, kept short
+        const int w = wide ? Int(1071, 1300) : Int(2, max_width);
+        const int h = wide || Chance(0.1) ? Int(2, 8) : Int(2, max_height);
+        s.texture = Chance(0.02) ? Picture() : Texture(w, h);
+        s.width = s.texture.Width();
+        s.height = s.texture.Height();
+        if (Chance(0.08)) s.width = s.width + Int(-3, 40);
+        if (Chance(0.08)) s.height = s.height + Int(-3, 60);
+        if (Chance(0.02)) s.width = Int(-1, 1);
+        if (Chance(0.02)) s.height = Int(-1, 1);
+        const int bw = Chance(0.1) ? Int(1, view_width - 1) : view_width + Int(0, 30);
+        const int bh = Chance(0.05) ? Int(0, view_height - 1) : view_height + Int(0, 30);
+        s.background = Noise(bw, bh);
+        if (Chance(0.25)) Interrupt(s, max_width, max_height);
+        s.description = Describe(s);
+        return s;
+    }
+
+    void Interrupt(Scene& s, int max_width, int max_height) {
+        Interruption& i = s.interruption;
+        i.at = Int(0, 2);
+        i.nested_pass = Chance(0.7);
+        i.new_parameters = Chance(0.6);
+        i.texts = Texts();
+        i.catch_nested_error = Chance(0.7);
+        i.swap_texture = Chance(0.3);
+        if (i.swap_texture || i.nested_pass) i.other_texture = Texture(Int(2, max_width), Int(2, max_height));
+        i.resize_view = Chance(0.1);
+        i.view_width = Int(1, s.view_width + 20);
+        i.view_height = Int(1, s.view_height + 20);
+    }
+
+    static std::string Describe(const Scene& s) {
+        const ParameterTexts& t = s.texts;
+        return "view " + std::to_string(s.view_width) + "x" + std::to_string(s.view_height) + ", texture " +
+               std::to_string(s.texture.Width()) + "x" + std::to_string(s.texture.Height()) + " given as " +
+               std::to_string(s.width) + "x" + std::to_string(s.height) + ", background " +
+               std::to_string(s.background.Width()) + "x" + std::to_string(s.background.Height()) + ", window " +
+               t.X1 + " " + t.X2 + " " + t.Y1 + (s.free_y2 ? " Y2 " + Text(s.y2) : "") + ", view " + t.AlfaView +
+               " " + t.BetaView + " " + t.D + ", light " + t.AlfaLight + " " + t.BetaLight + ", interrupted at " +
+               std::to_string(s.interruption.at);
+    }
+
+private:
+    std::mt19937_64 random_;
+};
+
+// ---- Tests ----
+
+TEST(RenderDifferential, RandomSmallScenes) {
+    SceneMaker maker(20250611);
+    int errors = 0, drawn = 0;
+    for (int i = 0; i < 300; ++i) {
+        const Scene scene = maker.Random(160, 80, maker.Int(40, 320), maker.Int(30, 240));
+        const Outcome outcome = Compare(scene);
+        if (HasFailure()) return;
+        errors += !outcome.error.empty();
+        drawn += outcome.error.empty() && outcome.counts.visible > 0;
+    }
+    // The mix must hold both kinds of run, or the comparison proves little.
+    EXPECT_GT(errors, 15);
+    EXPECT_GT(drawn, 110);
+}
+
+TEST(RenderDifferential, RandomScenesInTheFullView) {
+    SceneMaker maker(77);
+    for (int i = 0; i < 6; ++i) {
+        const Scene scene = maker.Random(400, 200, 1024, 768);
+        Compare(scene);
+        if (HasFailure()) return;
+    }
+}
+
+TEST(RenderDifferential, InterruptedPasses) {
+    SceneMaker maker(4242);
+    int nested = 0;
+    for (int i = 0; i < 50; ++i) {
+        Scene scene = maker.Random(120, 120, maker.Int(60, 300), maker.Int(40, 200));
+        scene.height = scene.texture.Height() + maker.Int(0, 1) * 60;  // enough rows to reach a refresh
+        maker.Interrupt(scene, 120, 120);
+        scene.description = SceneMaker::Describe(scene);
+        const Outcome outcome = Compare(scene);
+        if (HasFailure()) return;
+        nested += scene.interruption.nested_pass;
+        (void)outcome;
+    }
+    EXPECT_GT(nested, 20);
+}
+
+// Half-integer pixel offsets put whole pole rows on rounding ties, and a view from above a
+// pole with an odd number of rows puts a row on the rim: the exact rounding must decide.
+TEST(RenderDifferential, RoundingTiesAndTheRim) {
+    SceneMaker maker(9);
+    for (int i = 0; i < 40; ++i) {
+        Scene scene;
+        scene.view_width = 2 * maker.Int(40, 300) + 1;
+        scene.view_height = 2 * maker.Int(30, 200) + 1;
+        const double half_width = maker.Int(1, 4) * 0.5;
+        scene.texts.X1 = SceneMaker::Text(-half_width);
+        scene.texts.X2 = SceneMaker::Text(half_width);
+        scene.free_y2 = true;
+        scene.texts.Y1 = SceneMaker::Text(-half_width);
+        scene.y2 = half_width;
+        scene.texts.AlfaView = SceneMaker::Text(maker.Int(1, 8) * 45.0);
+        scene.texts.BetaView = SceneMaker::Text(maker.Chance(0.5) ? 90.0 : maker.Int(1, 7) * 22.5);
+        scene.texts.AlfaLight = SceneMaker::Text(maker.Int(0, 8) * 45.0);
+        scene.texts.BetaLight = SceneMaker::Text(maker.Int(-2, 2) * 45.0);
+        scene.texture = maker.Texture(maker.Int(8, 300), 2 * maker.Int(2, 80) + 1);
+        scene.width = scene.texture.Width();
+        scene.height = scene.texture.Height();
+        scene.background = maker.Noise(scene.view_width, scene.view_height);
+        scene.description = SceneMaker::Describe(scene);
+        Compare(scene);
+        if (HasFailure()) return;
+    }
+}
+
+TEST(RenderDifferential, FullSizeTextureWithThePanelDefaults) {
+    SceneMaker maker(2048);
+    Scene scene;
+    scene.texture = maker.Texture(2048, 1024);
+    scene.width = 2048;
+    scene.height = 1024;
+    scene.background = maker.Noise(1024, 768);
+    scene.description = SceneMaker::Describe(scene);
+    const Outcome outcome = Compare(scene);
+    EXPECT_EQ(outcome.error, "");
+    EXPECT_EQ(outcome.counts.rows, 1024);
+}
+
+TEST(RenderDifferential, FullSizeTextureFromAnotherSide) {
+    SceneMaker maker(4096);
+    Scene scene;
+    scene.texts.AlfaView = "222.5";
+    scene.texts.BetaView = "-35";
+    scene.texts.D = "3.5";
+    scene.texts.AlfaLight = "250";
+    scene.texts.BetaLight = "-20";
+    scene.texts.X1 = "-3";
+    scene.texts.X2 = "1.5";
+    scene.texture = maker.Texture(1100, 400);
+    scene.width = 1100;
+    scene.height = 400;
+    scene.background = maker.Noise(1024, 768);
+    scene.description = SceneMaker::Describe(scene);
+    Compare(scene);
+}
+
+}  // namespace
+}  // namespace terrella
