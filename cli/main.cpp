@@ -1,4 +1,4 @@
-// terrella-render: renders one view of the globe headless (issue 3).
+// terrella-render: renders one view of the globe headless.
 #include <QCoreApplication>
 #include <QStringList>
 

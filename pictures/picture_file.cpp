@@ -23,8 +23,8 @@ constexpr std::int64_t kMaxPixels = 200'000'000;
 // Qt's own guard, set above what the limits above can need.
 constexpr int kAllocationLimitMb = 1024;
 
-// The messages of the picture loader. The first five are the system's own (Part 1.1); the
-// others word the cases the spec leaves to the implementer.
+// The messages of the picture loader. The first five are the system's own; the others
+// word the cases that have no message of their own.
 constexpr const char* kUnknownExtension = "Unknown picture file extension (.%1)";
 constexpr const char* kCannotOpen = "Cannot open file %1";
 constexpr const char* kBitmapNotValid = "Bitmap image is not valid";

@@ -1,4 +1,4 @@
-// The picture loader of Part 1.1 (as issue 3 mends it), with small files made here.
+// The picture loader, with small files made here.
 #include "pictures/picture_file.h"
 
 #include <gtest/gtest.h>

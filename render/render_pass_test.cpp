@@ -1,6 +1,6 @@
-// The render pass of Part 4.1, as issue 3 settles it: sweep counts, texture rows and
-// columns read, the gauge, the refreshes, the rim, the background, the errors, a nested
-// pass, and whole pictures against a reference sweep written from the Part.
+// The render pass: sweep counts, texture rows and columns read, the gauge, the refreshes,
+// the rim, the background, the errors, a nested pass, and whole pictures against a
+// reference sweep written step by step.
 #include "render/render_pass.h"
 
 #include <gtest/gtest.h>
@@ -469,7 +469,7 @@ TEST(RenderPassNested, APassStartedFromProcessMessagesEndsTheOuterOneAtOnce) {
 // ---------------------------------------------------------------------------------------
 // Whole pictures.
 
-// The pass written again from Part 4.1, step by step, for comparison.
+// The pass written again, step by step, for comparison.
 Picture ReferencePass(const Picture& texture, const Picture& background, const ParameterTexts& texts) {
     TDraw3D v = NewView(texts);
     for (int y = 0; y < 768; ++y)
