@@ -1,0 +1,58 @@
+#include "app/desktop_fixture.h"
+
+#include "app/application.h"
+#include "app/startup.h"
+#include "panel/control_panel.h"
+#include "pictures/background_window.h"
+#include "pictures/picture_file.h"
+#include "pictures/texture_window.h"
+
+namespace terrella {
+
+Picture Uniform(int width, int height, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    Picture picture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            picture.ScanLine(y)[3 * x] = blue;
+            picture.ScanLine(y)[3 * x + 1] = green;
+            picture.ScanLine(y)[3 * x + 2] = red;
+        }
+    return picture;
+}
+
+void DesktopTest::SetUp() {
+    ASSERT_TRUE(folder.isValid());
+    SetErrorBox([this](const QString& text, const QString& title) {
+        boxes << text;
+        titles << title;
+    });
+    CreateForms();
+    startUpBoxes.swap(boxes);
+    startUpTitles.swap(titles);
+}
+
+void DesktopTest::TearDown() {
+    DestroyForms();
+    SetErrorBox(nullptr);
+}
+
+QString DesktopTest::WriteFile(const QString& name, const Picture& picture) {
+    const QString fileName = folder.filePath(name);
+    SavePicture(picture, fileName);
+    return fileName;
+}
+
+void DesktopTest::ChooseInDialog(const QString& fileName) {
+    Control_Panel->OpenDialog1->Choose = [fileName](TOpenDialog& dialog) {
+        if (fileName.isEmpty()) return false;
+        dialog.FileName = fileName;
+        return true;
+    };
+}
+
+void DesktopTest::LoadSmallPictures() {
+    FormOfTexture->LoadPictureFile(WriteFile("texture.bmp", Uniform(200, 100, 0, 200, 0)));
+    FormOfBackGround->LoadPictureFile(WriteFile("background.bmp", Uniform(1024, 768, 10, 20, 30)));
+}
+
+}  // namespace terrella

@@ -1,0 +1,95 @@
+// Start-up and the end of the program. This test program lives in a folder of its own
+// with no pictures in it, and runs from another working directory.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+#include "app/desktop_fixture.h"
+#include "app/program_dir.h"
+#include "panel/control_panel.h"
+#include "pictures/background_window.h"
+#include "pictures/texture_window.h"
+#include "pictures/view_window.h"
+
+namespace terrella {
+namespace {
+
+using StartUp = DesktopTest;
+
+TEST_F(StartUp, WithoutPicturesShowsOneMessageNamingConusAndStillShowsThePanel) {
+    const QString conus = QString::fromStdString(ProgramDir) + "Conus.bmp";
+    ASSERT_FALSE(QFileInfo::exists(conus));
+    ASSERT_EQ(startUpBoxes.size(), 1);
+    EXPECT_TRUE(startUpBoxes[0].contains(conus)) << startUpBoxes[0].toStdString();
+    EXPECT_TRUE(startUpBoxes[0].endsWith(u'.'));
+    EXPECT_EQ(startUpTitles[0], "Terrella_desktop_tests");
+    // Both windows stay empty; the texture's control keeps its designed size.
+    EXPECT_TRUE(FormOfBackGround->Image1->Bitmap().Empty());
+    EXPECT_TRUE(FormOfTexture->Image1->Bitmap().Empty());
+    EXPECT_EQ(FormOfTexture->Image1->size(), QSize(461, 304));
+    EXPECT_TRUE(Control_Panel->isVisible());
+}
+
+TEST_F(StartUp, SetsProgramDirToThisProgramsFolderWhateverTheWorkingDirectory) {
+    ASSERT_NE(QDir::currentPath(), QCoreApplication::applicationDirPath());
+    EXPECT_EQ(QString::fromStdString(ProgramDir), QCoreApplication::applicationDirPath() + u'/');
+    EXPECT_EQ(Control_Panel->OpenDialog1->InitialDir, QString::fromStdString(ProgramDir));
+}
+
+TEST_F(StartUp, ShowsAWhiteFramelessViewAtTheScreensTopLeft) {
+    ASSERT_NE(Draw3D, nullptr);
+    EXPECT_TRUE(Draw3D->isVisible());
+    EXPECT_TRUE(Draw3D->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(Draw3D->geometry(), QRect(0, 0, 1024, 768));
+    EXPECT_EQ(Draw3D->Image->geometry(), QRect(1, 1, 1024, 768));
+    EXPECT_EQ(Draw3D->Image->parentWidget(), Draw3D->Panel);
+    const Picture& view = Draw3D->View.ViewPicture;
+    ASSERT_EQ(view.Width(), 1024);
+    ASSERT_EQ(view.Height(), 768);
+    for (int y = 0; y < view.Height(); ++y)
+        for (int x = 0; x < 3 * view.Width(); ++x) ASSERT_EQ(view.ScanLine(y)[x], 255) << "row " << y;
+}
+
+TEST_F(StartUp, CreatesThePictureWindowsAsDesigned) {
+    EXPECT_EQ(FormOfBackGround->windowTitle(), "Background");
+    EXPECT_EQ(FormOfBackGround->pos(), QPoint(276, 375));
+    EXPECT_EQ(FormOfBackGround->Image1->geometry(), QRect(0, 0, 435, 302));
+    EXPECT_EQ(FormOfBackGround->font().pixelSize(), 11);
+    EXPECT_EQ(FormOfTexture->windowTitle(), "Texture");
+    EXPECT_EQ(FormOfTexture->pos(), QPoint(49, 402));
+    EXPECT_EQ(FormOfTexture->font().pixelSize(), 10);
+    EXPECT_TRUE(FormOfBackGround->isVisible());
+    EXPECT_TRUE(FormOfTexture->isVisible());
+}
+
+TEST_F(StartUp, ExitHidesTheViewAndEndsTheMessageLoopWithStatusZero) {
+    QTimer::singleShot(0, Control_Panel->Exit_Button, &QPushButton::click);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_FALSE(Draw3D->isVisible());
+}
+
+TEST_F(StartUp, ClosingTheBackgroundWindowEndsTheProgramAndOthersOnlyHide) {
+    bool panelHidden = false, textureHidden = false;
+    QTimer::singleShot(0, [&] {
+        Control_Panel->close();
+        FormOfTexture->close();
+        panelHidden = !Control_Panel->isVisible();
+        textureHidden = !FormOfTexture->isVisible();
+        // Still running: a queued call after the two closes is still delivered.
+        QTimer::singleShot(0, FormOfBackGround, &QWidget::close);
+    });
+    QTimer stuck;  // the loop did not end
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    stuck.start(5000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_FALSE(FormOfBackGround->isVisible());
+    EXPECT_TRUE(panelHidden);
+    EXPECT_TRUE(textureHidden);
+}
+
+}  // namespace
+}  // namespace terrella

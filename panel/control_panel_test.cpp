@@ -1,0 +1,232 @@
+#include "panel/control_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "app/desktop_fixture.h"
+#include "pictures/view_window.h"
+
+namespace terrella {
+namespace {
+
+using ControlPanel = DesktopTest;
+
+struct ComponentCase {
+    const char* name;
+    const char* text;  // caption or initial text
+    QRect geometry;
+    bool visible, enabled;
+    int fontPixels;
+};
+
+// The panel's form, row by row.
+const ComponentCase kComponents[] = {
+    {"Start_Button", "Start", {157, 175, 116, 20}, true, true, 10},
+    {"StaticText10", "Perspective", {33, 10, 76, 20}, true, true, 15},
+    {"StaticText14", "Scale", {208, 10, 39, 20}, true, true, 15},
+    {"StaticText15", "x =", {156, 36, 20, 20}, true, true, 15},
+    {"StaticText16", "y =", {156, 62, 21, 20}, true, true, 15},
+    {"EditX1", "-4.5", {189, 32, 39, 21}, true, true, 10},
+    {"EditX2", "2.5", {241, 32, 39, 21}, true, true, 10},
+    {"EditY1", "-2.5", {189, 62, 39, 21}, true, true, 10},
+    {"EditY2", "3.5", {241, 62, 39, 21}, true, false, 10},
+    {"Exit_Button", "Exit", {157, 200, 116, 20}, true, true, 10},
+    {"StaticText5", "Horizont. angle", {13, 36, 93, 20}, true, true, 15},
+    {"StaticText6", "Vertical angle", {13, 62, 86, 20}, true, true, 15},
+    {"EditAlfaView", "10", {104, 36, 40, 21}, true, true, 10},
+    {"EditBetaView", "25", {104, 62, 40, 21}, true, true, 10},
+    {"StaticText7", "Light Direct.", {26, 120, 73, 20}, true, true, 15},
+    {"StaticText8", "Horizont. angle", {13, 146, 93, 20}, true, true, 15},
+    {"StaticText9", "Vertikální úhel", {13, 172, 87, 20}, true, true, 15},
+    {"EditAlfaLight", "49", {104, 146, 40, 21}, true, true, 10},
+    {"EditBetaLight", "13", {104, 172, 40, 21}, true, true, 10},
+    {"StaticText19", "No of Segm.", {20, 198, 78, 20}, true, true, 15},
+    {"EditSegm", "20", {104, 198, 40, 21}, true, true, 10},
+    {"StaticText24", "Center Dist.", {13, 88, 72, 20}, true, true, 15},
+    {"EditD", "100", {104, 88, 40, 21}, true, true, 10},
+    {"LoadingButton", "Texture Loading", {157, 150, 116, 20}, false, true, 10},
+    {"Button1", "BackGround Loading", {157, 125, 116, 20}, false, true, 10},
+};
+
+QWidget* Component(const char* name) {
+    TControl_Panel& p = *Control_Panel;
+    const std::pair<const char*, QWidget*> all[] = {
+        {"Start_Button", p.Start_Button}, {"StaticText10", p.StaticText10}, {"StaticText14", p.StaticText14},
+        {"StaticText15", p.StaticText15}, {"StaticText16", p.StaticText16}, {"EditX1", p.EditX1},
+        {"EditX2", p.EditX2},             {"EditY1", p.EditY1},             {"EditY2", p.EditY2},
+        {"Exit_Button", p.Exit_Button},   {"StaticText5", p.StaticText5},   {"StaticText6", p.StaticText6},
+        {"EditAlfaView", p.EditAlfaView}, {"EditBetaView", p.EditBetaView}, {"StaticText7", p.StaticText7},
+        {"StaticText8", p.StaticText8},   {"StaticText9", p.StaticText9},   {"EditAlfaLight", p.EditAlfaLight},
+        {"EditBetaLight", p.EditBetaLight}, {"StaticText19", p.StaticText19}, {"EditSegm", p.EditSegm},
+        {"StaticText24", p.StaticText24}, {"EditD", p.EditD},               {"LoadingButton", p.LoadingButton},
+        {"Button1", p.Button1}};
+    for (const auto& [n, widget] : all)
+        if (std::string_view(n) == name) return widget;
+    return nullptr;
+}
+
+QString TextOf(QWidget* widget) {
+    if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
+    if (auto* button = qobject_cast<QPushButton*>(widget)) return button->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text();
+    return {};
+}
+
+TEST_F(ControlPanel, HasEveryComponentAsDesigned) {
+    for (const ComponentCase& c : kComponents) {
+        SCOPED_TRACE(c.name);
+        QWidget* widget = Component(c.name);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(TextOf(widget), QString::fromUtf8(c.text));
+        EXPECT_EQ(widget->geometry(), c.geometry);
+        EXPECT_EQ(widget->isVisible(), c.visible);
+        EXPECT_EQ(widget->isEnabled(), c.enabled);
+        EXPECT_EQ(widget->font().pixelSize(), c.fontPixels);
+        EXPECT_EQ(widget->font().styleHint(), QFont::SansSerif);
+    }
+}
+
+TEST_F(ControlPanel, IsASmallWindowOnTopWithAHiddenDisabledGauge) {
+    EXPECT_EQ(Control_Panel->windowTitle(), "Control Panel");
+    EXPECT_EQ(Control_Panel->pos(), QPoint(1, 0));
+    EXPECT_TRUE(Control_Panel->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(Control_Panel->Gauge1->geometry(), QRect(156, 91, 117, 23));
+    EXPECT_FALSE(Control_Panel->Gauge1->isVisible());
+    EXPECT_FALSE(Control_Panel->Gauge1->isEnabled());
+    EXPECT_EQ(Control_Panel->Gauge1->Progress(), 0);
+    EXPECT_EQ(Control_Panel->Gauge1->MinValue, 0);
+    EXPECT_EQ(Control_Panel->Gauge1->MaxValue, 100);
+    EXPECT_EQ(Control_Panel->Gauge1->font().pixelSize(), 16);
+}
+
+TEST_F(ControlPanel, TabMovesThroughTheFieldsInTheDesignedOrder) {
+    TControl_Panel& p = *Control_Panel;
+    p.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    const std::vector<QWidget*> order = {p.Start_Button, p.EditX1,       p.EditX2,        p.EditY1,
+                                         p.Exit_Button,  p.EditAlfaView, p.EditBetaView, p.EditAlfaLight,
+                                         p.EditBetaLight, p.EditSegm,    p.EditD,         p.Start_Button};
+    p.Start_Button->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), p.Start_Button);
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), order[i]) << "after " << i << " Tab presses";
+    }
+}
+
+struct Y2Case {
+    const char* name;
+    const char *x1, *x2, *y1;
+    const char* y2;
+};
+
+class SetY2Texts : public DesktopTest, public testing::WithParamInterface<Y2Case> {};
+
+TEST_P(SetY2Texts, LeavingAWorldLimitWritesTheDerivedUpperLimit) {
+    const Y2Case& c = GetParam();
+    TControl_Panel& p = *Control_Panel;
+    p.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    p.EditX1->setText(c.x1);
+    p.EditX2->setText(c.x2);
+    p.EditY1->setText(c.y1);
+    p.EditX1->setFocus();
+    EXPECT_EQ(p.EditY2->text(), "3.5");
+    QTest::keyClick(p.EditX1, Qt::Key_Tab);
+    EXPECT_EQ(p.EditY2->text(), c.y2);
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(WorldWindows, SetY2Texts,
+                         testing::Values(Y2Case{"Defaults", "-4.5", "2.5", "-2.5", "2.75"},
+                                         Y2Case{"Square", "-2", "2", "-1.5", "1.50"},
+                                         Y2Case{"Negative", "0", "10", "-10", "-2.50"},
+                                         Y2Case{"EqualLimits", "1", "1", "-3", "-3.00"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ControlPanel, EachWorldLimitFieldRunsSetY2OnExitAndOthersDoNot) {
+    TControl_Panel& p = *Control_Panel;
+    p.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    for (TEdit* field : {p.EditAlfaView, p.EditBetaView, p.EditAlfaLight, p.EditBetaLight, p.EditSegm, p.EditD}) {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Tab);
+    }
+    EXPECT_EQ(p.EditY2->text(), "3.5");
+    for (TEdit* field : {p.EditX1, p.EditX2, p.EditY1}) {
+        p.EditY2->setText("3.5");
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Tab);
+        EXPECT_EQ(p.EditY2->text(), "2.75");
+    }
+}
+
+TEST_F(ControlPanel, StartBeforeAnyExitRendersWithTheDerivedLimitButLeavesThreePointFive) {
+    LoadSmallPictures();
+    Control_Panel->Start_Button->click();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(' ').toStdString();
+    EXPECT_EQ(Draw3D->View.Y2, 2.75);
+    EXPECT_EQ(Control_Panel->EditY2->text(), "3.5");
+}
+
+TEST_F(ControlPanel, AFieldWithoutAValidNumberIsMarkedUntilItHoldsOne) {
+    TEdit& field = *Control_Panel->EditAlfaView;
+    EXPECT_FALSE(field.ShowsInvalidNumber());
+    EXPECT_TRUE(field.toolTip().isEmpty());
+    field.setText("12,5");  // the digits before the comma are what a render uses
+    EXPECT_TRUE(field.ShowsInvalidNumber());
+    EXPECT_TRUE(field.toolTip().contains("12")) << field.toolTip().toStdString();
+    EXPECT_FALSE(field.toolTip().contains("125"));
+    EXPECT_TRUE(field.styleSheet().contains("red"));
+    field.setText("  -4.5");
+    EXPECT_FALSE(field.ShowsInvalidNumber());
+    EXPECT_TRUE(field.toolTip().isEmpty());
+    EXPECT_TRUE(field.styleSheet().isEmpty());
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
+struct CueCase {
+    const char* name;
+    const char* text;
+    bool invalid;
+};
+
+class InvalidNumberCue : public DesktopTest, public testing::WithParamInterface<CueCase> {};
+
+TEST_P(InvalidNumberCue, FollowsTheNumberRules) {
+    Control_Panel->EditD->setText(GetParam().text);
+    EXPECT_EQ(Control_Panel->EditD->ShowsInvalidNumber(), GetParam().invalid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, InvalidNumberCue,
+                         testing::Values(CueCase{"LeadingSpaces", "  -4.5", false}, CueCase{"Exponent", "4.5e1", false},
+                                         CueCase{"LeadingPoint", ".5", false}, CueCase{"DecimalComma", "1,5", true},
+                                         CueCase{"LoneSign", "-", true}, CueCase{"TrailingSpace", "4.5 ", true},
+                                         CueCase{"Empty", "", true}, CueCase{"TooLarge", "1e999", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ControlPanel, AnInvalidFieldIsRenderedWithTheValueItsCueNames) {
+    LoadSmallPictures();
+    Control_Panel->EditAlfaView->setText("7.5x");
+    Control_Panel->Start_Button->click();
+    EXPECT_TRUE(boxes.isEmpty());
+    const QString used = QString::number(Draw3D->View.AlfaView, 'g', 17);
+    EXPECT_TRUE(Control_Panel->EditAlfaView->toolTip().contains(" " + used + " "))
+        << Control_Panel->EditAlfaView->toolTip().toStdString() << " / " << used.toStdString();
+}
+
+TEST_F(ControlPanel, SegmentCountChangesNothing) {
+    LoadSmallPictures();
+    Control_Panel->Start_Button->click();
+    const Picture before = Draw3D->View.ViewPicture;
+    Control_Panel->EditSegm->setText("not a number");
+    Control_Panel->Start_Button->click();
+    EXPECT_TRUE(Draw3D->View.ViewPicture == before);
+    EXPECT_FALSE(Control_Panel->EditSegm->ShowsInvalidNumber());
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
+}  // namespace
+}  // namespace terrella

@@ -1,0 +1,126 @@
+// "Start" on the panel: the render pass with the gauge, the view's refresh, and what the
+// user can press while it runs.
+#include <gtest/gtest.h>
+
+#include <QEvent>
+#include <QTimer>
+
+#include <cstdio>
+
+#include "app/desktop_fixture.h"
+#include "panel/control_panel.h"
+#include "pictures/view_window.h"
+
+namespace terrella {
+namespace {
+
+// Counts the paints of one widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// Tells on stderr when the view window is hidden.
+class HideWatch : public QObject {
+public:
+    explicit HideWatch(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide) std::fputs("view hidden\n", stderr);
+        return false;
+    }
+};
+
+std::array<int, 3> Pixel(int x, int y) {
+    const std::uint8_t* row = Draw3D->View.ViewPicture.ScanLine(y);
+    return {row[3 * x + 2], row[3 * x + 1], row[3 * x]};
+}
+
+// Whether a pixel within `reach` of (x, y) differs from the uniform background: a small
+// texture leaves gaps between the pixels its texels reach.
+bool GlobeNear(int x, int y, int reach) {
+    for (int row = y - reach; row <= y + reach; ++row)
+        for (int column = x - reach; column <= x + reach; ++column)
+            if (Pixel(column, row) != std::array<int, 3>{10, 20, 30}) return true;
+    return false;
+}
+
+using Rendering = DesktopTest;
+
+TEST_F(Rendering, StartDrawsTheGlobeOverTheBackgroundAndHidesTheGauge) {
+    LoadSmallPictures();
+    PaintCounter image(Draw3D->Image);
+    Control_Panel->Start_Button->click();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(' ').toStdString();
+    EXPECT_TRUE(GlobeNear(658, 402, 8));  // the globe's centre
+    EXPECT_EQ(Pixel(0, 0), (std::array<int, 3>{10, 20, 30}));        // the background
+    EXPECT_EQ(Pixel(1023, 767), (std::array<int, 3>{10, 20, 30}));
+    EXPECT_GE(image.paints, 1);
+    EXPECT_FALSE(Control_Panel->Gauge1->isVisible());
+}
+
+TEST_F(Rendering, AnErrorEndsTheRenderInTheDefaultHandlerAndTheNextStartWorks) {
+    LoadSmallPictures();
+    Control_Panel->EditX2->setText("-4.5");  // equal world limits
+    Control_Panel->Start_Button->click();
+    EXPECT_EQ(boxes, QStringList{"Floating point division by zero."});
+    EXPECT_TRUE(Control_Panel->Gauge1->isVisible());  // nothing is undone
+    Control_Panel->EditX2->setText("2.5");
+    Control_Panel->Start_Button->click();
+    EXPECT_EQ(boxes.size(), 1);
+    EXPECT_FALSE(Control_Panel->Gauge1->isVisible());
+}
+
+TEST_F(Rendering, StartWithoutPicturesReportsTheMissingRows) {
+    boxes.clear();
+    Control_Panel->Start_Button->click();
+    EXPECT_EQ(boxes, QStringList{"Scan line index out of range."});
+}
+
+TEST_F(Rendering, StartDuringARenderRunsAWholeNestedRenderAndTheInterruptedOneEnds) {
+    LoadSmallPictures();
+    TControl_Panel& p = *Control_Panel;
+    p.EditAlfaView->setText("190");
+    p.Start_Button->click();
+    const Picture nestedAlone = Draw3D->View.ViewPicture;
+
+    p.EditAlfaView->setText("10");
+    p.Start_Button->click();
+    ASSERT_FALSE(Draw3D->View.ViewPicture == nestedAlone);  // the two views differ
+
+    bool pressedDuringRender = false;
+    std::unique_ptr<PaintCounter> afterNested;
+    QTimer::singleShot(0, &p, [&] {
+        pressedDuringRender = p.Rendering();
+        p.EditAlfaView->setText("190");
+        p.Start_Button->click();
+        afterNested = std::make_unique<PaintCounter>(Draw3D->Image);
+    });
+    p.Start_Button->click();
+    EXPECT_TRUE(pressedDuringRender);
+    EXPECT_TRUE(Draw3D->View.ViewPicture == nestedAlone);
+    ASSERT_TRUE(afterNested);
+    EXPECT_EQ(afterNested->paints, 1);  // only the interrupted render's final repaint
+    EXPECT_FALSE(p.Gauge1->isVisible());
+    EXPECT_FALSE(p.Rendering());
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
+TEST_F(Rendering, ExitDuringARenderHidesTheViewAndEndsTheProgramWithStatusZero) {
+    LoadSmallPictures();
+    EXPECT_EXIT(
+        {
+            HideWatch watch(Draw3D);
+            QTimer::singleShot(0, Control_Panel->Exit_Button, &QPushButton::click);
+            Control_Panel->Start_Button->click();
+            std::fputs("render resumed\n", stderr);
+        },
+        testing::ExitedWithCode(0), "view hidden");
+}
+
+}  // namespace
+}  // namespace terrella
