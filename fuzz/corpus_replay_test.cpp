@@ -1,0 +1,61 @@
+// Every seed of the fuzzer and every input it ever crashed on, loaded as the fuzzer loads
+// it: each ends in a picture or in one of the loader's messages, and a refused file keeps
+// the previous picture.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "numeric/error.h"
+#include "pictures/picture_file.h"
+
+namespace terrella {
+namespace {
+
+const char* const kExtensions[] = {"bmp", "png", "ico", "BMP"};
+
+QStringList Inputs() {
+    QStringList inputs;
+    for (const char* folder : {"corpus", "regressions"}) {
+        const QDir dir(QStringLiteral(TERRELLA_FUZZ_DIR) + "/" + folder);
+        for (const QString& name : dir.entryList(QDir::Files)) inputs << dir.filePath(name);
+    }
+    return inputs;
+}
+
+TEST(FuzzCorpus, EveryInputEndsInAPictureOrAMessage) {
+    const QStringList inputs = Inputs();
+    ASSERT_FALSE(inputs.isEmpty());
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    int loaded = 0;
+    for (const QString& input : inputs) {
+        QFile source(input);
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << input.toStdString();
+        const QByteArray data = source.readAll();
+        if (data.isEmpty()) continue;
+        const QString name = scratch.filePath(QStringLiteral("input.") +
+                                              kExtensions[std::uint8_t(data[0]) % std::size(kExtensions)]);
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(data.mid(1));
+        file.close();
+
+        Picture picture(3, 2);
+        const Picture before = picture;
+        try {
+            LoadPicture(name, picture);
+            ++loaded;
+            EXPECT_EQ(picture.Stride(), Picture::StrideFor(picture.Width())) << input.toStdString();
+        } catch (const Error& e) {
+            EXPECT_EQ(picture, before) << input.toStdString() << ": " << e.what();
+            EXPECT_STRNE(e.what(), "") << input.toStdString();
+        }
+    }
+    EXPECT_GT(loaded, 0) << "the seeds include valid pictures";
+}
+
+}  // namespace
+}  // namespace terrella
