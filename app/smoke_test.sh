@@ -1,0 +1,61 @@
+#!/bin/sh
+# Smoke test of the real program on a virtual X display: start it with the shipped
+# pictures, press "Start", grab the screen and check that the globe's centre shows the
+# globe and a corner shows the background.
+# Usage: smoke_test.sh <path of terrella>. Exit 77 (skipped) when the tools are missing.
+set -eu
+
+program=$1
+
+if [ "${2:-}" != "--inside" ]; then
+    for tool in xvfb-run xauth xdotool import convert; do
+        command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
+    done
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" sh "$0" "$program" --inside
+fi
+
+pictures=$(dirname "$program")
+work=$(mktemp -d)
+pid=
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# "r,g,b" of one pixel of a picture file.
+pixel() {
+    convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:
+}
+
+# No sample server: the program loads the pictures beside it.
+TERRELLA_SAMPLE_BASE= "$program" &
+pid=$!
+
+panel=$(timeout 20 xdotool search --sync --onlyvisible --name '^Control Panel$' | head -n 1)
+[ -n "$panel" ] || { echo "FAIL: the control panel did not appear"; exit 1; }
+sleep 1
+
+# The view window sits at the screen's top-left with its picture at window pixel (1, 1).
+centre_x=659 centre_y=403 corner_x=1023 corner_y=767
+import -window root "$work/before.png"
+before=$(pixel "$work/before.png" $centre_x $centre_y)
+[ "$before" = "255,255,255" ] || { echo "FAIL: the view is not white before Start ($before)"; exit 1; }
+
+eval "$(xdotool getwindowgeometry --shell "$panel")"
+xdotool mousemove $((X + 157 + 58)) $((Y + 175 + 10)) click 1
+
+background_centre=$(pixel "$pictures/Conus.bmp" 658 402)
+background_corner=$(pixel "$pictures/Conus.bmp" 1022 766)
+tries=0
+while :; do
+    sleep 0.5
+    import -window root "$work/after.png"
+    centre=$(pixel "$work/after.png" $centre_x $centre_y)
+    if [ "$centre" != "255,255,255" ] && [ "$centre" != "$background_centre" ]; then break; fi
+    tries=$((tries + 1))
+    [ $tries -lt 60 ] || { echo "FAIL: no globe at the centre after 30 s ($centre)"; exit 1; }
+done
+corner=$(pixel "$work/after.png" $corner_x $corner_y)
+[ "$corner" = "$background_corner" ] || { echo "FAIL: corner $corner, background $background_corner"; exit 1; }
+echo "globe at the centre ($centre), background in the corner ($corner)"
