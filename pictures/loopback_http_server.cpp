@@ -96,7 +96,11 @@ void Exchange::Respond(int status, std::string_view body, std::string_view extra
 void Exchange::WaitUntilClosed() {
     const auto deadline = Clock::now() + kLifetime;
     char buffer[1024];
-    while (!stopping_ && Clock::now() < deadline) {
+    while (!stopping_) {
+        if (Clock::now() >= deadline) {
+            waitedInVain_ = true;
+            return;
+        }
         pollfd waiting{fd_, POLLIN, 0};
         if (::poll(&waiting, 1, 50) > 0 && ::recv(fd_, buffer, sizeof buffer, 0) <= 0) return;
     }
@@ -111,10 +115,7 @@ LoopbackServer::LoopbackServer(Reply reply) : reply_(std::move(reply)) {
     thread_ = std::thread([this] { Serve(); });
 }
 
-LoopbackServer::~LoopbackServer() {
-    Stop();
-    ::close(listener_);
-}
+LoopbackServer::~LoopbackServer() { Stop(); }
 
 std::string LoopbackServer::Base() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
@@ -138,6 +139,8 @@ void LoopbackServer::Serve() {
         Handle(client);
         ::close(client);
     }
+    // From here on a connection is refused rather than left waiting in the backlog.
+    ::close(listener_);
 }
 
 void LoopbackServer::Handle(int client) {
@@ -151,7 +154,7 @@ void LoopbackServer::Handle(int client) {
         std::lock_guard lock(mutex_);
         targets_.push_back(target);
     }
-    Exchange exchange(client, std::move(target), stopping_, sent_);
+    Exchange exchange(client, std::move(target), stopping_, sent_, waitedInVain_);
     reply_(exchange);
     // Half-close and let the client finish reading: closing at once with unread bytes in
     // the socket could reset the connection and cut off what was already sent.

@@ -16,8 +16,9 @@ namespace terrella::test {
 // One request and the means to answer it.
 class Exchange {
 public:
-    Exchange(int fd, std::string target, const std::atomic<bool>& stopping, std::atomic<std::int64_t>& sent)
-        : fd_(fd), target_(std::move(target)), stopping_(stopping), sent_(sent) {}
+    Exchange(int fd, std::string target, const std::atomic<bool>& stopping, std::atomic<std::int64_t>& sent,
+             std::atomic<bool>& waitedInVain)
+        : fd_(fd), target_(std::move(target)), stopping_(stopping), sent_(sent), waitedInVain_(waitedInVain) {}
 
     // The request target as sent: a path, or a whole address when asked through a proxy.
     const std::string& Target() const { return target_; }
@@ -28,7 +29,8 @@ public:
     void Respond(int status, std::string_view body, std::string_view extraHeaders = {});
     // The status line and headers only; the test sends (or withholds) the body itself.
     void SendHead(int status, std::string_view headers);
-    // Blocks until the client closes its end (or the server stops): a server that never answers.
+    // Blocks until the client closes its end: a server that never answers. Gives up when the
+    // server stops or its lifetime ends, the latter marking the server as having waited in vain.
     void WaitUntilClosed();
 
 private:
@@ -36,6 +38,7 @@ private:
     std::string target_;
     const std::atomic<bool>& stopping_;
     std::atomic<std::int64_t>& sent_;
+    std::atomic<bool>& waitedInVain_;
 };
 
 class LoopbackServer {
@@ -56,6 +59,9 @@ public:
     std::vector<std::string> Targets() const;
     // Body and head bytes the server managed to send, over all requests.
     std::int64_t BytesSent() const { return sent_; }
+    // True when a client held a connection open until the server's lifetime ran out: the
+    // client never gave up on its own.
+    bool WaitedInVain() const { return waitedInVain_; }
 
 private:
     void Serve();
@@ -66,6 +72,7 @@ private:
     int port_ = 0;
     std::atomic<bool> stopping_{false};
     std::atomic<std::int64_t> sent_{0};
+    std::atomic<bool> waitedInVain_{false};
     mutable std::mutex mutex_;
     std::vector<std::string> targets_;
     std::thread thread_;

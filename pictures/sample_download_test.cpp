@@ -58,6 +58,7 @@ TEST_P(FetchOutcome, ReplacesTheFileOnlyWhenTheTransferCompletes) {
     FetchFile(url, (dir_ / "Missing.bmp").string(), kQuick);
     server.Stop();
 
+    EXPECT_FALSE(server.WaitedInVain()) << "the fetch never gave up on a silent server";
     if (GetParam().replaces) {
         EXPECT_EQ(ReadFile(dir_ / "Conus.bmp"), FreshPicture());
         EXPECT_EQ(ReadFile(dir_ / "Missing.bmp"), FreshPicture());
@@ -79,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Download, FetchOutcome, testing::Values(
               }, true},
     FetchCase{"NotFound404", [](Exchange& x) { x.Respond(404, "<h1>Not Found</h1>"); }, false},
     FetchCase{"ServerError500", [](Exchange& x) { x.Respond(500, "<h1>Oops</h1>"); }, false},
-    FetchCase{"Found302WithoutLocation", [](Exchange& x) { x.Respond(302, FreshPicture()); }, false},
+    // Complete and empty, yet not a 2xx: must not leave an empty picture behind.
+    FetchCase{"Found302WithoutLocation", [](Exchange& x) { x.Respond(302, ""); }, false},
     FetchCase{"CutOffHalfway", SendHalfThenClose, false},
     FetchCase{"ChunkedCutOff",
               [](Exchange& x) {
