@@ -6,7 +6,7 @@ PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev 
             libcurl4-openssl-dev libgtest-dev libgmock-dev libbenchmark-dev \
             xvfb xauth fonts-dejavu-core python3
 
-.PHONY: all deps configure build run test test-sanitize clean fuzz
+.PHONY: all deps configure build run test test-sanitize clean fuzz bench
 
 all: build
 
@@ -62,6 +62,12 @@ fuzz: deps
 	QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 $(FUZZ_BUILD)/bin/picture_loader_fuzz \
 	  -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -rss_limit_mb=4096 -timeout=20 \
 	  -artifact_prefix=fuzz/findings/ fuzz/corpus-work fuzz/corpus
+
+# Benchmarks of the render pass (medians of five runs), then whole processes against xplanet.
+bench: configure
+	cmake --build $(BUILD) -j $(JOBS) --target terrella_bench terrella_bench_texture terrella-render sample_pictures
+	$(BUILD)/bin/terrella_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	BUILD=$(BUILD) bench/compare-xplanet.sh
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
