@@ -3,6 +3,8 @@
 // longitude 0), and texel colours whose land/water class matches the land mask.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QFile>
 #include <QImage>
 #include <QString>
@@ -126,6 +128,22 @@ TEST(EarthMapTexture, EveryTexelClassAgreesWithTheLandMask) {
         }
     }
     EXPECT_EQ(disagreeing, 0) << "first at column, row " << first;
+}
+
+// Under the brightest land light (a factor of 1.15) a red above 221 saturates to white and
+// a green above 221 is cut: the shipped land stays below both, so no desert turns white.
+TEST(EarthMapTexture, LandStaysBelowSaturationUnderTheBrightestLight) {
+    const QImage texture = LoadRgb(kProgramDir + "/EarthMap.bmp");
+    int brightest = 0;
+    for (int row = 0; row < texture.height(); ++row) {
+        const uchar* texels = texture.constScanLine(row);
+        for (int column = 0; column < texture.width(); ++column) {
+            const uchar* texel = texels + 3 * column;  // red, green, blue
+            if (!IsWater(texel)) brightest = std::max({brightest, int(texel[0]), int(texel[1])});
+        }
+    }
+    EXPECT_LE(brightest, 221);
+    EXPECT_GT(brightest, 150) << "the land should not be dull either";
 }
 
 }  // namespace

@@ -70,6 +70,28 @@ function nudgeToMask(rgb, mask) {
   return counts;
 }
 
+// The land curve lifts a texel by up to 1.15 where the light falls straight down, and a
+// red above 221 then saturates to white: bright deserts would show as white blotches. The
+// brightest land is compressed above a knee so its larger of red and green stays at 221 or
+// below; all three channels scale together, so hue and the land class are kept (the same
+// monotone scaling cannot lift blue above red or green).
+const LIT_LAND_LIMIT = 221;
+const KNEE = 176;
+
+function softenLandHighlights(rgb, mask) {
+  let softened = 0;
+  for (let i = 0; i < mask.length; i++) {
+    if (mask[i] !== 1) continue;
+    const peak = Math.max(rgb[3 * i], rgb[3 * i + 1]);
+    if (peak <= KNEE) continue;
+    const target = KNEE + (peak - KNEE) * (LIT_LAND_LIMIT - KNEE) / (255 - KNEE);
+    const factor = target / peak;
+    for (let c = 0; c < 3; c++) rgb[3 * i + c] = Math.min(LIT_LAND_LIMIT, Math.floor(rgb[3 * i + c] * factor));
+    softened++;
+  }
+  return softened;
+}
+
 // `source` is a standard map (left edge at 180 W) of width W; `sourceMask` its land mask
 // on the same grid. Source column W/2 has its centre just east of longitude 0, so it
 // moves to column 1070; the one west of it lands on 1069, the last column of a row.
@@ -78,7 +100,10 @@ function buildEarthMap(source, sourceMask, width, height) {
   const rgb = rotateColumns(source, width, height, shift, 3);
   const mask = rotateColumns(sourceMask, width, height, shift, 1);
   const counts = nudgeToMask(rgb, mask);
-  return { rgb, mask, counts, shift };
+  const softened = softenLandHighlights(rgb, mask);
+  return { rgb, mask, counts, shift, softened };
 }
 
-module.exports = { buildEarthMap, isWater, makeWater, makeLand, rotateColumns, LONGITUDE_ZERO_COLUMN };
+module.exports = {
+  buildEarthMap, isWater, makeWater, makeLand, rotateColumns, softenLandHighlights, LONGITUDE_ZERO_COLUMN, LIT_LAND_LIMIT,
+};

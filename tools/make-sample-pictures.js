@@ -55,6 +55,7 @@ function makeEarthMap() {
   writePng(path.join(OUT, 'land_mask.png'), EARTH_WIDTH, EARTH_HEIGHT, earth.mask.map((m) => m * 255), 1);
   const landTexels = earth.mask.reduce((sum, m) => sum + m, 0);
   console.log(`columns shifted by ${earth.shift}; land ${landTexels} of ${earth.mask.length} texels`);
+  console.log(`softened ${earth.softened} bright land texels`);
   for (const [direction, tally] of Object.entries(earth.counts)) {
     const mean = tally.texels ? (tally.steps / tally.texels).toFixed(2) : '0';
     console.log(`nudged ${direction}: ${tally.texels} texels, mean change ${mean}, largest ${tally.largest}` +

@@ -2,7 +2,7 @@
 // Run with `npm test` inside tools/.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { isWater, makeWater, makeLand, rotateColumns } = require('../earth-map');
+const { isWater, makeWater, makeLand, rotateColumns, softenLandHighlights, LIT_LAND_LIMIT } = require('../earth-map');
 const { rasteriseLand } = require('../land-mask');
 
 const distance = (a, b) => a.reduce((sum, v, i) => sum + Math.abs(v - b[i]), 0);
@@ -76,4 +76,17 @@ test('a ring that winds around the south pole fills the polar cap, with its hole
   assert.equal(at(mask, -35, -75), 0);
   assert.equal(at(mask, 0, -55), 0);
   assert.equal(mask.reduce((s, v) => s + v, 0), 3 * W - 2);  // the lake covers 2 x 1 pixels
+});
+
+test('softened land keeps its class and never saturates to white', () => {
+  const colours = sampleColours().filter((c) => !isWater(...c));
+  const rgb = Uint8Array.from(colours.flat());
+  const mask = new Uint8Array(colours.length).fill(1);
+  softenLandHighlights(rgb, mask);
+  colours.forEach((before, i) => {
+    const after = [rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]];
+    assert.equal(isWater(...after), false, `${before} became water as ${after}`);
+    assert.ok(Math.max(after[0], after[1]) <= LIT_LAND_LIMIT, `${before} -> ${after}`);
+    if (Math.max(before[0], before[1]) <= 176) assert.deepEqual(after, before);
+  });
 });
