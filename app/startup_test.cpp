@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QTimer>
 
 #include "app/desktop_fixture.h"
@@ -57,10 +58,10 @@ TEST_F(StartUp, CreatesThePictureWindowsAsDesigned) {
     EXPECT_EQ(FormOfBackGround->windowTitle(), "Background");
     EXPECT_EQ(FormOfBackGround->pos(), QPoint(276, 375));
     EXPECT_EQ(FormOfBackGround->Image1->geometry(), QRect(0, 0, 435, 302));
-    EXPECT_EQ(FormOfBackGround->font().pixelSize(), 11);
+    EXPECT_LE(QFontMetrics(FormOfBackGround->font()).height(), 11);
     EXPECT_EQ(FormOfTexture->windowTitle(), "Texture");
     EXPECT_EQ(FormOfTexture->pos(), QPoint(49, 402));
-    EXPECT_EQ(FormOfTexture->font().pixelSize(), 10);
+    EXPECT_LE(QFontMetrics(FormOfTexture->font()).height(), 10);
     EXPECT_TRUE(FormOfBackGround->isVisible());
     EXPECT_TRUE(FormOfTexture->isVisible());
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QTest>
 
 #include "app/desktop_fixture.h"
@@ -83,8 +85,14 @@ TEST_F(ControlPanel, HasEveryComponentAsDesigned) {
         EXPECT_EQ(widget->geometry(), c.geometry);
         EXPECT_EQ(widget->isVisible(), c.visible);
         EXPECT_EQ(widget->isEnabled(), c.enabled);
-        EXPECT_EQ(widget->font().pixelSize(), c.fontPixels);
+        // "N pixels high" is the height of a line: the largest size whose line fits.
+        const QFontMetrics metrics(widget->font());
+        EXPECT_LE(metrics.height(), c.fontPixels);
+        EXPECT_GE(metrics.height(), c.fontPixels - 2);
         EXPECT_EQ(widget->font().styleHint(), QFont::SansSerif);
+        // A label shows its whole text within its designed width.
+        if (qobject_cast<QLabel*>(widget))
+            EXPECT_LE(metrics.horizontalAdvance(TextOf(widget)), c.geometry.width()) << TextOf(widget).toStdString();
     }
 }
 
@@ -98,7 +106,7 @@ TEST_F(ControlPanel, IsASmallWindowOnTopWithAHiddenDisabledGauge) {
     EXPECT_EQ(Control_Panel->Gauge1->Progress(), 0);
     EXPECT_EQ(Control_Panel->Gauge1->MinValue, 0);
     EXPECT_EQ(Control_Panel->Gauge1->MaxValue, 100);
-    EXPECT_EQ(Control_Panel->Gauge1->font().pixelSize(), 16);
+    EXPECT_LE(QFontMetrics(Control_Panel->Gauge1->font()).height(), 16);
 }
 
 TEST_F(ControlPanel, TabMovesThroughTheFieldsInTheDesignedOrder) {

@@ -1,17 +1,23 @@
 #pragma once
 // The windows' font: "MS Sans Serif" where it exists, else the nearest sans-serif face
-// (an Arial-metric one, narrower than the usual default), always at a size in pixels so
-// that nothing scales with the display's text size.
+// (an Arial-metric one, narrower than the usual default), always sized in pixels so that
+// nothing scales with the display's text size.
 #include <QFont>
+#include <QFontMetrics>
 
 namespace terrella {
 
-inline QFont FormFont(int pixelHeight) {
+// A form's font "N pixels high" is N pixels from the top of a line of text to the bottom
+// of the next one's top, as the form designer measured it: the largest pixel size whose
+// line fits. (Taken as the em size instead, the labels overflow their designed widths.)
+inline QFont FormFont(int lineHeight) {
     QFont font;
     font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
                       QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelHeight);
+    int size = lineHeight;
+    font.setPixelSize(size);
+    while (size > 1 && QFontMetrics(font).height() > lineHeight) font.setPixelSize(--size);
     return font;
 }
 
