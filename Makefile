@@ -59,7 +59,8 @@ fuzz: deps
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERRELLA_FUZZ=ON -DTERRELLA_SANITIZE=ON > /dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target picture_loader_fuzz
 	mkdir -p fuzz/corpus-work fuzz/findings
-	QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 $(FUZZ_BUILD)/bin/picture_loader_fuzz \
+	QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="qt.gui.imageio=false" ASAN_OPTIONS=detect_leaks=0 \
+	  $(FUZZ_BUILD)/bin/picture_loader_fuzz \
 	  -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -rss_limit_mb=4096 -timeout=20 \
 	  -artifact_prefix=fuzz/findings/ fuzz/corpus-work fuzz/corpus
 
