@@ -30,9 +30,10 @@ background=$bin/Conus.bmp
 "$bin/terrella_bench_texture" 4096 2048 "$work/texture4096.bmp"
 
 # The panel's default view: horizontal angle 10°, vertical 25°, seen from far away.
+# xplanet reads no BMP: it gets the PNGs the BMPs are made from, the same pixels.
 cat > "$work/xplanet.conf" <<CONF
 [earth]
-map=$texture
+map=$root/samples/EarthMap.png
 night_map=
 cloud_map=
 bump_map=
@@ -40,7 +41,7 @@ specular_map=
 CONF
 xplanet_cmd=(xplanet -config "$work/xplanet.conf" -searchdir "$work" -body earth -num_times 1
              -projection orthographic -geometry 1024x768 -latitude 25 -longitude 10
-             -background "$background" -quiet)
+             -background "$root/samples/Conus.png" -date 20250321.120000)
 
 # Median wall time of a command in milliseconds, over $runs runs after one warm-up.
 median_ms() {

@@ -3,7 +3,9 @@
 // the counts, every view-state field and the error that ends a pass must be bit-identical.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -353,6 +355,51 @@ private:
 };
 
 // ---- Tests ----
+
+// The shading's hard cases, which a random scene meets too seldom: a start Intensity within
+// rounding of a midpoint between two floats, and an eye within rounding of the plane that
+// touches the globe at the point. There the double and the long-double forms can part, and
+// only the exact steps may decide.
+TEST(ShadingDifferential, NearFloatMidpointsAndTheTouchingPlane) {
+    std::mt19937_64 random(31337);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::uniform_int_distribution<int> byte(0, 255);
+    int compared = 0;
+    for (int i = 0; i < 200000; ++i) {
+        TDraw3D a;
+        SpherePoint(a.P, 6.283185307179586 * unit(random), 3.141592653589793 * (unit(random) - 0.5));
+        const TVector u{-a.P.x / 2, -a.P.y / 2, -a.P.z / 2};  // towards the centre
+        // A unit vector in the touching plane.
+        TVector w{u.y, -u.x, 0};
+        const double wl = std::sqrt(w.x * w.x + w.y * w.y);
+        if (wl < 1e-3) continue;
+        w = {w.x / wl, w.y / wl, 0};
+        // A midpoint between two neighbouring floats as the light's cosine.
+        const float f = float(2 * unit(random) - 1);
+        const double t = (double(f) + double(std::nextafter(f, 2.0f))) / 2;
+        const double s = std::sqrt(1 - t * t);
+        a.Light = {t * u.x + s * w.x, t * u.y + s * w.y, t * u.z + s * w.z};
+        // The eye off the touching plane by a hair, on either side, or well off it.
+        const double off = i % 3 == 0 ? (unit(random) - 0.5) * 1e-14 : (unit(random) - 0.5) * 40;
+        const double along = 1 + 50 * unit(random);
+        a.Eye = {a.P.x + along * w.x - off * u.x, a.P.y + along * w.y - off * u.y, a.P.z - off * u.z};
+        const bool water = i % 2 == 0;
+        const int r = byte(random), g = byte(random);
+        a.Red = std::uint8_t(r);
+        a.Green = std::uint8_t(g);
+        a.Blue = std::uint8_t(water ? std::min(255, std::max(r, g) + 1 + byte(random) % 60) : byte(random) % (std::max(r, g) + 1));
+        TDraw3D b = a;
+        ShadingVectors vectors;
+        ShadePoint(a, vectors);
+        reference::ShadePoint(b);
+        ASSERT_EQ(a.Red, b.Red) << i;
+        ASSERT_EQ(a.Green, b.Green) << i;
+        ASSERT_EQ(a.Blue, b.Blue) << i;
+        ++compared;
+    }
+    EXPECT_GT(compared, 150000);
+}
+
 
 TEST(RenderDifferential, RandomSmallScenes) {
     SceneMaker maker(20250611);
