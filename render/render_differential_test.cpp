@@ -429,7 +429,8 @@ TEST(RenderDifferential, InterruptedPasses) {
     SceneMaker maker(4242);
     int nested = 0;
     for (int i = 0; i < 50; ++i) {
-        Scene scene = maker.Random(120, 120, maker.Int(60, 300), maker.Int(40, 200));
+        // Some wide enough for the second core to take rows.
+        Scene scene = maker.Random(maker.Chance(0.5) ? 600 : 120, 120, maker.Int(60, 300), maker.Int(40, 200));
         scene.height = scene.texture.Height() + maker.Int(0, 1) * 60;  // enough rows to reach a refresh
         maker.Interrupt(scene, 120, 120);
         scene.description = SceneMaker::Describe(scene);

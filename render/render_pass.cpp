@@ -220,7 +220,6 @@ private:
     std::atomic<int> band_id_{0};
     std::atomic<int> next_row_{0};
     std::atomic<bool> stop_{false};
-
 };
 
 bool Finite(double x) { return std::isfinite(x); }
@@ -233,17 +232,22 @@ bool FastSweep::Prepare(int width, int first_column) {
         if (!Finite(x)) return false;
     if (!(s.phi_step > 0)) return false;
 
-    // The longitude sequence, as the literal sweep accumulates it.
+    // The longitude sequence, as the literal sweep accumulates it. A sum that overflows
+    // raises in the middle of the first row: the literal sweep does that.
     const std::size_t most = std::size_t(width) * 4 + 16;
     double phi = s.phi_start;
     int column = first_column;
-    do {
-        if (phi_.size() >= most || phi_.size() >= (1u << 24)) return false;
-        phi_.push_back(phi);
-        column_.push_back(column);
-        phi = StoreDouble(Extended(phi) + s.phi_step);
-        if (++column >= width) column = 0;
-    } while (phi <= s.phi_end);
+    try {
+        do {
+            if (phi_.size() >= most || phi_.size() >= (1u << 24)) return false;
+            phi_.push_back(phi);
+            column_.push_back(column);
+            phi = StoreDouble(Extended(phi) + s.phi_step);
+            if (++column >= width) column = 0;
+        } while (phi <= s.phi_end);
+    } catch (const Error&) {
+        return false;
+    }
     longitudes_ = int(phi_.size());
     phi_.push_back(phi);
     candidates_.resize(longitudes_);

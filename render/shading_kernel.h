@@ -6,6 +6,8 @@
 // farther from the decision's boundary than the worst difference between the two forms.
 // Otherwise it says so, and the caller runs ShadeExact. The render pass and ShadePoint
 // both use the pair; bench/light_curve_check.cpp proves the light curves over every float.
+#include <emmintrin.h>
+
 #include <cmath>
 #include <cstdint>
 
@@ -41,14 +43,18 @@ struct ShadingSetup {
     }
 };
 
+// √x of a non-negative x without the library's test for a negative one.
+inline double RootOf(double x) { return _mm_cvtsd_f64(_mm_sqrt_sd(_mm_setzero_pd(), _mm_set_sd(x))); }
+
 // Land: 1.15 · |k|^1.5 rounded to single, where k is the single-precision start Intensity.
 // x·√x stands for the power except within 1e-13 of a midpoint between two floats, where
 // the power itself decides; equal to the exact form for every float in [0, 1].
 inline float LandIntensity(float k) {
     const double x = std::fabs(double(k));
-    const double y = 1.15 * (x * std::sqrt(x));
-    const float f = float(y);
-    if (float(y * (1 - 1e-13)) == f && float(y * (1 + 1e-13)) == f) [[likely]]
+    const double root = RootOf(x);
+    // 1.15 · x · √x less and more 1e-13 of itself: both round to one float, or the power decides.
+    const float f = float((1.15 * (1 - 1e-13) * x) * root);
+    if (float((1.15 * (1 + 1e-13) * x) * root) == f) [[likely]]
         return f;
     return float(1.15L * powl(fabsl(Extended(k)), 1.5L));
 }
@@ -60,25 +66,24 @@ inline float WaterIntensity(float k) {
     const double kd = k;
     // Beyond 33° from the light 9 · e^(−150 · WaterAngle²) < 2^-64: the factor is exactly 1
     // even in long double, and a square root rounded twice (64 then 24 bits) is rounded once.
+    const double root = RootOf(-kd);
     if (kd >= -0.84) [[likely]]
-        return float(std::sqrt(-kd));
-    const double root = std::sqrt(-kd);
+        return float(root);
     if (kd >= -0.9) {
         // Up to 0.9 (WaterAngle beyond 0.451) the factor lies in [1, 1 + 5.1e-13]: √|k|
         // decides unless it lies that near a midpoint between two floats.
-        const float f = float(root);
-        if (float(root * (1 - 1e-13)) == f && float(root * (1 + 1e-12)) == f) return f;
+        const float f = float(root * (1 - 1e-13));
+        if (float(root * (1 + 1e-12)) == f) return f;
         return WaterIntensityExact(k);
     }
     // 1 − k² is exact in double: k² has 48 bits and lies in [0.7, 1].
     const double angle = std::atan(std::sqrt(1 - kd * kd) / kd);
-    const float water_angle = float(angle);
-    if (float(angle * (1 - 1e-13)) != water_angle || float(angle * (1 + 1e-13)) != water_angle)
-        return WaterIntensityExact(k);
+    const float water_angle = float(angle * (1 - 1e-13));
+    if (float(angle * (1 + 1e-13)) != water_angle) return WaterIntensityExact(k);
     const double a = water_angle;
     const double y = root * (1 + 9 * std::exp(-150 * (a * a)));
-    const float f = float(y);
-    if (float(y * (1 - 1e-13)) != f || float(y * (1 + 1e-13)) != f) return WaterIntensityExact(k);
+    const float f = float(y * (1 - 1e-13));
+    if (float(y * (1 + 1e-13)) != f) return WaterIntensityExact(k);
     return f;
 }
 
@@ -115,7 +120,11 @@ inline bool ShadeFastFrom(double eyeSide, double cosine, const ShadingSetup& s, 
     if (float(cosine + margin) != k) return false;
 
     const bool same_side = k > 0 ? eyeSide > 0 : eyeSide < 0;
-    if (!same_side) red = green = blue = 0;
+    if (!same_side) {
+        // Black stays black whatever the light curve gives: 0 · k is 0 in every branch.
+        red = green = blue = 0;
+        return true;
+    }
     if (!(blue > red && blue > green))
         k = LandIntensity(k);
     else if (k < 0)
