@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstring>
 #include <exception>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -584,7 +585,13 @@ void RenderPass(TDraw3D& view, const Picture& texture, int width, int height, co
         bool finished = false;
         if (fast.Usable() && &texture != &view.ViewPicture) {
             // A second core pays off once a band holds enough texels.
-            if (UsableCpus() > 1 && width >= 256) fast.StartWorker();
+            if (UsableCpus() > 1 && width >= 256) {
+                try {
+                    fast.StartWorker();
+                } catch (const std::system_error&) {
+                    // No thread to be had: one core does it all.
+                }
+            }
             finished = fast.Run(view, texture, height, tex_row, host, counts);
             if (finished) {
                 host.Repaint();
