@@ -12,6 +12,7 @@ case $build in /*) ;; *) build=$root/$build ;; esac
 bin=$build/bin
 runs=${RUNS:-15}
 
+[ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 for target in terrella-render terrella_bench_texture sample_pictures; do
   [ "$target" = sample_pictures ] && [ -f "$bin/EarthMap.bmp" ] && continue
   [ -x "$bin/$target" ] || cmake --build "$build" -j 2 --target "$target" >/dev/null
