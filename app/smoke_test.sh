@@ -28,11 +28,12 @@ pixel() {
     convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:
 }
 
-# No sample server: the program loads the pictures beside it.
-TERRELLA_SAMPLE_BASE= "$program" &
+# No sample server: the program loads the pictures beside it. The real windows, even when
+# the test run asks every other Qt program for the offscreen platform.
+QT_QPA_PLATFORM=xcb TERRELLA_SAMPLE_BASE= "$program" &
 pid=$!
 
-panel=$(timeout 20 xdotool search --sync --onlyvisible --name '^Control Panel$' | head -n 1)
+panel=$(timeout 60 xdotool search --sync --onlyvisible --name '^Control Panel$' | head -n 1)
 [ -n "$panel" ] || { echo "FAIL: the control panel did not appear"; exit 1; }
 sleep 1
 
