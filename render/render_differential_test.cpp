@@ -69,6 +69,8 @@ struct Scene {
     bool free_y2 = false;  // Y2 set on its own, not derived
     double y2 = 0;
     double phi_end_scale = 1, theta_end = 0;  // 0: the limits ReadParameters sets
+    bool own_limits = false;                  // all four sweep limits as below
+    double phi_start = 0, phi_end = 0, theta_start = 0, theta_limit = 0;
     Picture texture, background;
     int width = 0, height = 0;  // as the texture window reports them
     Interruption interruption;
@@ -148,6 +150,12 @@ Outcome Run(const Scene& scene, PassFunction pass) {
     if (scene.free_y2) out.view.Y2 = scene.y2;
     out.view.PhiEnd *= scene.phi_end_scale;
     if (scene.theta_end != 0) out.view.ThetaEnd = scene.theta_end;
+    if (scene.own_limits) {
+        out.view.PhiStart = scene.phi_start;
+        out.view.PhiEnd = scene.phi_end;
+        out.view.ThetaStart = scene.theta_start;
+        out.view.ThetaEnd = scene.theta_limit;
+    }
     Picture texture = scene.texture;
     RecordingHost host(out.view, texture, scene.background, out.counts, scene.interruption, pass);
     try {
@@ -467,6 +475,34 @@ TEST(RenderDifferential, RoundingTiesAndTheRim) {
         scene.description = SceneMaker::Describe(scene);
         Compare(scene);
         if (HasFailure()) return;
+    }
+}
+
+// Sweep limits near the largest double: the accumulated longitude or latitude overflows in
+// the middle of the sweep, and the pass must end there, after the same pixels.
+TEST(RenderDifferential, AccumulatedAnglesThatOverflow) {
+    SceneMaker maker(1e3);
+    struct Limits {
+        double phi_start, phi_end, theta_start, theta_end;
+    };
+    // Latitudes 2^1022, 2^1023 and 1.5 · 2^1023, all exact; the next sum is 2^1024.
+    for (const Limits limits : {Limits{0, 6.283185307179586, std::ldexp(1.0, 1022), 1.5 * std::ldexp(1.0, 1023)},
+                                Limits{std::ldexp(1.0, 1022), 1.5 * std::ldexp(1.0, 1023), -1.5707963267948966,
+                                       1.5707963267948966}}) {
+        Scene scene;
+        scene.own_limits = true;
+        scene.phi_start = limits.phi_start;
+        scene.phi_end = limits.phi_end;
+        scene.theta_start = limits.theta_start;
+        scene.theta_limit = limits.theta_end;
+        scene.texture = maker.Texture(3, 3);  // longitude and latitude steps of 2^1022
+        scene.width = 3;
+        scene.height = 3;
+        scene.background = maker.Noise(1024, 768);
+        scene.description = SceneMaker::Describe(scene);
+        const Outcome outcome = Compare(scene);
+        EXPECT_EQ(outcome.error, kOverflow);
+        EXPECT_GT(outcome.counts.texels, 0);
     }
 }
 

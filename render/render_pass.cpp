@@ -300,7 +300,11 @@ int FastSweep::PlanBand(const TDraw3D& view, const Picture& texture, int tex_row
         row.error = nullptr;
         row.write_count = 0;
         row.ready.store(0, std::memory_order_relaxed);
-        theta = StoreDouble(Extended(theta) + snap_.theta_step);
+        try {
+            theta = StoreDouble(Extended(theta) + snap_.theta_step);
+        } catch (const Error&) {
+            break;  // the sum overflows: Run raises it after drawing this row, as the steps do
+        }
         if (tex_row % kRefreshRows == 0 || !(theta <= snap_.theta_end) || count == kRefreshRows) break;
     }
     return count;
