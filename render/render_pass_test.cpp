@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "numeric/error.h"
+#include "tests/reference_pass.h"
 #include "view/parameters.h"
 
 namespace terrella {
@@ -288,7 +289,9 @@ TEST(RenderPassGauge, RefreshesFollowEveryTextureRowThatIsAMultipleOf50AndTheEnd
     expected.push_back(int(o.counts.rows));           // the final repaint
     EXPECT_EQ(o.host.repaintAfterRows, expected);
     EXPECT_EQ(o.host.repaintAfterRows.front(), 50);  // texture row 950
-    if (o.counts.rows == h) EXPECT_EQ(expected[expected.size() - 2], h) << "row 0 refreshes too";
+    if (o.counts.rows == h) {
+        EXPECT_EQ(expected[expected.size() - 2], h) << "row 0 refreshes too";
+    }
 
     // Order: gauge shown, view shown, then (repaint, messages) pairs, a final repaint, gauge hidden.
     ASSERT_GE(o.host.events.size(), 4u);
@@ -469,46 +472,6 @@ TEST(RenderPassNested, APassStartedFromProcessMessagesEndsTheOuterOneAtOnce) {
 // ---------------------------------------------------------------------------------------
 // Whole pictures.
 
-// The pass written again, step by step, for comparison.
-Picture ReferencePass(const Picture& texture, const Picture& background, const ParameterTexts& texts) {
-    TDraw3D v = NewView(texts);
-    for (int y = 0; y < 768; ++y)
-        for (int x = 0; x < 1024; ++x) SetPixel(v.ViewPicture, x, y, GetPixel(background, x, y));
-    v.SetWindow(v.X1, v.X2, v.Y1, v.Y2);
-    v.SetView(v.Eye, v.AlfaView, v.BetaView, v.D);
-    v.AlfaLight = StoreDouble(v.AlfaLight * kPi * (1.0L / 180));
-    v.BetaLight = StoreDouble(v.BetaLight * kPi * (1.0L / 180));
-    v.Light.x = StoreDouble(cosl(v.AlfaLight) * cosl(v.BetaLight));
-    v.Light.y = StoreDouble(sinl(v.AlfaLight) * cosl(v.BetaLight));
-    v.Light.z = StoreDouble(sinl(v.BetaLight));
-    const int w = texture.Width(), h = texture.Height();
-    v.PhiStep = StoreDouble(Divide(Extended(v.PhiEnd) - v.PhiStart, Extended(w - 1)));
-    v.ThetaStep = StoreDouble(Divide(Extended(v.ThetaEnd) - v.ThetaStart, Extended(h - 1)));
-    v.Theta = v.ThetaStart;
-    int texRow = h;
-    ShadingVectors vectors;
-    do {
-        v.Phi = v.PhiStart;
-        int texCol = 1070 % w;
-        texRow = texRow - 1;
-        do {
-            SpherePoint(v.P, v.Phi, v.Theta);
-            const ScreenPoint s = ScreenOf(v, v.P);
-            if (TDraw3D::Dot(v.Normal, v.P) > 0) {
-                const Rgb texel = GetPixel(texture, texCol, texRow);
-                v.Red = texel.r, v.Green = texel.g, v.Blue = texel.b;
-                ShadePoint(v, vectors);
-                if (s.X >= 0 && s.X < 1024 && s.Y >= 0 && s.Y < 768) SetPixel(v.ViewPicture, s.X, s.Y, {v.Red, v.Green, v.Blue});
-            }
-            v.Phi = StoreDouble(Extended(v.Phi) + v.PhiStep);
-            texCol = texCol + 1;
-            if (texCol >= w) texCol = 0;
-        } while (v.Phi <= v.PhiEnd);
-        v.Theta = StoreDouble(Extended(v.Theta) + v.ThetaStep);
-    } while (v.Theta <= v.ThetaEnd);
-    return v.ViewPicture;
-}
-
 std::uint64_t Fnv1a(const Picture& p) {
     std::uint64_t hash = 1469598103934665603ull;
     for (int y = 0; y < p.Height(); ++y) {
@@ -554,7 +517,13 @@ TEST(RenderPassPicture, MatchesTheReferenceSweepPixelForPixel) {
         const Picture texture = Filled(c.w, c.h, TexturePattern);
         const Outcome o = Render(texture, DefaultBackground(), c.texts);
         ASSERT_EQ(o.error, "");
-        const Picture expected = ReferencePass(texture, DefaultBackground(), c.texts);
+        // The literal long-double pass, written apart from the product's.
+        TDraw3D reference_view = NewView(c.texts);
+        RenderHost quiet;
+        RenderCounts reference_counts;
+        reference::RenderPass(reference_view, texture, texture.Width(), texture.Height(), DefaultBackground(), quiet,
+                              reference_counts);
+        const Picture& expected = reference_view.ViewPicture;
         int differing = 0;
         for (int y = 0; y < 768; ++y)
             for (int x = 0; x < 1024; ++x)
