@@ -7,6 +7,9 @@
 #include <QImageReader>
 #include <QImageWriter>
 
+#include <sys/uio.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -86,41 +89,90 @@ std::uint16_t U16(const QByteArray& b, int at) {
     return std::uint16_t(p[0] | p[1] << 8);
 }
 
+// What the loader reads of a bitmap's headers.
+struct BitmapHeader {
+    std::uint32_t offBits = 0, infoSize = 0, bitCount = 0, compression = 0, planes = 0, colorsUsed = 0;
+    std::int64_t width = 0, height = 0;  // height < 0: top-down rows
+};
+
 // The bitmap's headers, checked before Qt allocates anything: the "BM" mark, a size within
 // the limits, and, for uncompressed rows, a file long enough to hold every row.
-void CheckBitmapHeader(QFile& file) {
+BitmapHeader CheckBitmapHeader(QFile& file) {
     const QByteArray head = file.peek(14 + 40);
     if (head.size() < 14) Raise(QString::fromLatin1(kStreamReadError));
     if (head[0] != 'B' || head[1] != 'M') Raise(QString::fromLatin1(kBitmapNotValid));
     if (head.size() < 14 + 4) Raise(QString::fromLatin1(kStreamReadError));
-    const std::uint32_t offBits = U32(head, 10);
-    const std::uint32_t infoSize = U32(head, 14);
-    std::int64_t width = 0, height = 0;
-    std::uint32_t bitCount = 0, compression = 0;
-    if (infoSize == 12) {  // the OS/2 core header
+    BitmapHeader h;
+    h.offBits = U32(head, 10);
+    h.infoSize = U32(head, 14);
+    if (h.infoSize == 12) {  // the OS/2 core header
         if (head.size() < 14 + 12) Raise(QString::fromLatin1(kStreamReadError));
-        width = U16(head, 18);
-        height = U16(head, 20);
-        bitCount = U16(head, 24);
-    } else if (infoSize >= 40) {
+        h.width = U16(head, 18);
+        h.height = U16(head, 20);
+        h.bitCount = U16(head, 24);
+    } else if (h.infoSize >= 40) {
         if (head.size() < 14 + 40) Raise(QString::fromLatin1(kStreamReadError));
-        width = std::int32_t(U32(head, 18));
-        height = std::int32_t(U32(head, 22));
-        bitCount = U16(head, 28);
-        compression = U32(head, 30);
+        h.width = std::int32_t(U32(head, 18));
+        h.height = std::int32_t(U32(head, 22));
+        h.planes = U16(head, 26);
+        h.bitCount = U16(head, 28);
+        h.compression = U32(head, 30);
+        h.colorsUsed = U32(head, 46);
     } else {
         Raise(QString::fromLatin1(kBitmapNotValid));
     }
-    if (height < 0) height = -height;  // top-down rows
-    if (width <= 0 || height == 0) Raise(QString::fromLatin1(kBitmapNotValid));
-    CheckSize(width, height);
+    const std::int64_t rows = h.height < 0 ? -h.height : h.height;
+    if (h.width <= 0 || rows == 0) Raise(QString::fromLatin1(kBitmapNotValid));
+    CheckSize(h.width, rows);
     // Uncompressed (BI_RGB) or bit-field rows have a known length: a file too short for
     // them is cut off, as a short read is.
-    if (compression == 0 || compression == 3) {
-        if (bitCount == 0 || bitCount > 32) Raise(QString::fromLatin1(kBitmapNotValid));
-        const std::int64_t rowBytes = (width * bitCount + 31) / 32 * 4;
-        if (std::int64_t(offBits) + rowBytes * height > file.size()) Raise(QString::fromLatin1(kStreamReadError));
+    if (h.compression == 0 || h.compression == 3) {
+        if (h.bitCount == 0 || h.bitCount > 32) Raise(QString::fromLatin1(kBitmapNotValid));
+        const std::int64_t rowBytes = (h.width * h.bitCount + 31) / 32 * 4;
+        if (std::int64_t(h.offBits) + rowBytes * rows > file.size()) Raise(QString::fromLatin1(kStreamReadError));
     }
+    return h;
+}
+
+// The common bitmap whose rows are already the picture's rows: the plain 40-byte header,
+// one plane, 24 bits, uncompressed, no colour table, pixels after the headers. Qt reads
+// exactly these bytes for it; anything else is left to Qt.
+bool IsPlain24Bit(const BitmapHeader& h) {
+    return h.infoSize == 40 && h.planes == 1 && h.bitCount == 24 && h.compression == 0 && h.colorsUsed == 0 &&
+           h.offBits >= 14 + 40;
+}
+
+void WhitenPadding(Picture& picture) {
+    const int used = 3 * picture.Width();
+    for (int y = 0; y < picture.Height(); ++y)
+        std::memset(picture.ScanLine(y) + used, 0xFF, std::size_t(picture.Stride() - used));
+}
+
+// The rows straight from the file into the picture, the kernel writing each where it
+// belongs (bottom-up files fill the picture from its last row): no decoded copy.
+Picture ReadPlain24Bit(QFile& file, const BitmapHeader& h) {
+    const int height = int(h.height < 0 ? -h.height : h.height);
+    Picture picture(int(h.width), height, Picture::Unfilled{});
+    const std::size_t rowBytes = std::size_t(picture.Stride());  // the file's row length too
+    constexpr int kRowsPerCall = 1024;                            // IOV_MAX on Linux
+    int row = 0;              // file rows complete
+    std::size_t partial = 0;  // bytes of the next file row already read
+    while (row < height) {
+        iovec parts[kRowsPerCall];
+        int count = 0;
+        for (int r = row; r < height && count < kRowsPerCall; ++r, ++count) {
+            const std::size_t skip = r == row ? partial : 0;
+            parts[count] = {picture.ScanLine(h.height < 0 ? r : height - 1 - r) + skip, rowBytes - skip};
+        }
+        const ssize_t got = ::preadv(file.handle(), parts, count, off_t(h.offBits + row * rowBytes + partial));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) Raise(QString::fromLatin1(kStreamReadError));  // the file shrank after the check
+        const std::size_t done = partial + std::size_t(got);
+        row += int(done / rowBytes);
+        partial = done % rowBytes;
+    }
+    WhitenPadding(picture);
+    return picture;
 }
 
 // A PNG's size stands in its first chunk, IHDR: checked before Qt reads further.
@@ -135,21 +187,25 @@ void CheckPngHeader(QFile& file) {
 }
 
 // Any decoded image into the 24-bit blue-green-red rows; an alpha channel is dropped
-// (the colour under it is kept, not blended).
-Picture ToPicture(const QImage& decoded) {
-    const QImage argb = decoded.convertToFormat(QImage::Format_ARGB32);
-    if (argb.isNull()) throw Error("Out of memory");
-    Picture picture(argb.width(), argb.height());
-    for (int y = 0; y < argb.height(); ++y) {
-        const auto* from = reinterpret_cast<const std::uint32_t*>(argb.constScanLine(y));
+// (the colour under it is kept, not blended). The 32-bit formats are read as they stand;
+// every other one goes through ARGB32 as it always has, so each colour comes out the same.
+// The decoded image is given up once converted: at most two copies live at once.
+Picture ToPicture(QImage decoded) {
+    if (decoded.format() != QImage::Format_RGB32 && decoded.format() != QImage::Format_ARGB32)
+        decoded = std::move(decoded).convertToFormat(QImage::Format_ARGB32);
+    if (decoded.isNull()) throw Error("Out of memory");
+    Picture picture(decoded.width(), decoded.height(), Picture::Unfilled{});
+    for (int y = 0; y < decoded.height(); ++y) {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(decoded.constScanLine(y));
         std::uint8_t* to = picture.ScanLine(y);
-        for (int x = 0; x < argb.width(); ++x) {
+        for (int x = 0; x < decoded.width(); ++x) {
             const std::uint32_t p = from[x];
             to[3 * x] = std::uint8_t(p);             // blue
             to[3 * x + 1] = std::uint8_t(p >> 8);    // green
             to[3 * x + 2] = std::uint8_t(p >> 16);   // red
         }
     }
+    WhitenPadding(picture);
     return picture;
 }
 
@@ -165,10 +221,16 @@ void LoadPicture(const QString& fileName, Picture& picture) {
         picture = Picture();
         return;
     }
-    if (kind == Kind::Bitmap) CheckBitmapHeader(file);
+    QImageReader::setAllocationLimit(kAllocationLimitMb);
+    if (kind == Kind::Bitmap) {
+        const BitmapHeader header = CheckBitmapHeader(file);
+        if (IsPlain24Bit(header)) {
+            picture = ReadPlain24Bit(file, header);
+            return;
+        }
+    }
     if (kind == Kind::Png) CheckPngHeader(file);
 
-    QImageReader::setAllocationLimit(kAllocationLimitMb);
     QImageReader reader(&file, QtFormat(kind));
     reader.setAutoTransform(false);
     const QSize claimed = reader.size();
@@ -177,7 +239,7 @@ void LoadPicture(const QString& fileName, Picture& picture) {
     QImage decoded;
     if (!reader.read(&decoded) || decoded.isNull()) Raise(QString::fromLatin1(InvalidMessage(kind)));
     CheckSize(decoded.width(), decoded.height());
-    Picture loaded = ToPicture(decoded);
+    Picture loaded = ToPicture(std::move(decoded));
     picture = std::move(loaded);
 }
 

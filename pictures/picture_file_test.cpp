@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
 
@@ -211,6 +212,66 @@ TEST_F(PictureFileTest, LoadsEveryKindAndDepthInto24BitTopDownRows) {
         const QString path = Write(QString::fromLatin1(c.name), c.bytes());
         ASSERT_NO_THROW(LoadPicture(path, picture));
         ExpectPixels(picture, c.width, c.height, c.colour);
+    }
+}
+
+Rgb RowNumber(int x, int y) { return {std::uint8_t(x), std::uint8_t(y), std::uint8_t(y >> 8)}; }
+
+Bytes Patched(Bytes b, int at, std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) b[at + i] = std::uint8_t(value >> (8 * i));
+    return b;
+}
+
+// The pixels moved `gap` bytes further from the headers, the offset saying so.
+Bytes WithGap(Bytes b, int gap) {
+    b.insert(b.begin() + 54, std::size_t(gap), 0x5A);
+    b = Patched(b, 2, std::uint32_t(b.size()), 4);
+    return Patched(b, 10, 54 + std::uint32_t(gap), 4);
+}
+
+// Row padding that is not zero, which the picture must not take over.
+Bytes WithPaddingBytes(int width, int height, bool topDown) {
+    Bytes b = MakeBmp(width, height, 24, Pattern, topDown);
+    const int rowBytes = (width * 24 + 31) / 32 * 4;
+    for (int y = 0; y < height; ++y)
+        for (int i = 3 * width; i < rowBytes; ++i) b[54 + y * rowBytes + i] = 0xA5;
+    return b;
+}
+
+// 24-bit bitmaps whose rows the loader reads itself, and close relatives it leaves to Qt:
+// each must give exactly the pixels Qt's own reader gives, with white row padding.
+TEST_F(PictureFileTest, Plain24BitBitmapsGiveWhatQtGives) {
+    const std::vector<std::pair<const char*, std::function<Bytes()>>> cases = {
+        {"Padded", [] { return WithPaddingBytes(5, 3, false); }},
+        {"PaddedTopDown", [] { return WithPaddingBytes(7, 4, true); }},
+        {"Gap", [] { return WithGap(MakeBmp(3, 2, 24, Pattern), 10); }},
+        {"GapTopDown", [] { return WithGap(MakeBmp(2, 3, 24, Pattern, true), 3); }},
+        // More rows than one read call takes, each row its own colour.
+        {"Tall", [] { return MakeBmp(3, 2100, 24, RowNumber); }},
+        {"TallTopDown", [] { return MakeBmp(2, 2049, 24, RowNumber, true); }},
+        {"ColoursUsed", [] { return Patched(MakeBmp(3, 2, 24, Pattern), 46, 2, 4); }},
+        {"TwoPlanes", [] { return Patched(MakeBmp(3, 2, 24, Pattern), 26, 2, 2); }},
+        {"OffsetInsideHeaders", [] { return Patched(MakeBmp(3, 2, 24, Pattern), 10, 20, 4); }},
+        {"ThirtyTwoBits", [] { return MakeBmp(3, 3, 32, Pattern); }},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        const QString path = Write(QString::fromLatin1(name) + QStringLiteral(".bmp"), bytes());
+        QImageReader reader(path, "bmp");
+        const QImage qt = reader.read().convertToFormat(QImage::Format_ARGB32);
+        if (qt.isNull()) {
+            EXPECT_EQ(LoadError(path), "Bitmap image is not valid");
+            continue;
+        }
+        Picture picture = Previous();
+        ASSERT_NO_THROW(LoadPicture(path, picture));
+        ExpectPixels(picture, qt.width(), qt.height(), [&](int x, int y) {
+            const QRgb p = qt.pixel(x, y);
+            return Rgb{std::uint8_t(qRed(p)), std::uint8_t(qGreen(p)), std::uint8_t(qBlue(p))};
+        });
+        for (int y = 0; y < picture.Height(); ++y)
+            for (int i = 3 * picture.Width(); i < picture.Stride(); ++i)
+                ASSERT_EQ(picture.ScanLine(y)[i], 0xFF) << "padding byte " << i << " of row " << y;
     }
 }
 

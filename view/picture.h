@@ -3,6 +3,9 @@
 // red, each row padded to a multiple of four bytes (the layout of a Windows bitmap, which
 // Qt's Format_BGR888 shows without a copy).
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace terrella {
@@ -12,6 +15,10 @@ public:
     Picture() = default;
     // A new picture of the given size, every pixel white.
     Picture(int width, int height);
+    // A new picture whose bytes, padding included, are left for the caller to write: a
+    // loader that overwrites them all saves a pass over fresh memory (a page fault per page).
+    struct Unfilled {};
+    Picture(int width, int height, Unfilled);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -33,10 +40,30 @@ public:
     friend bool operator==(const Picture&, const Picture&) = default;
 
 private:
+    // Leaves bytes added by resize() as they are; explicit values are still written.
+    template <class T>
+    struct NoInitAllocator : std::allocator<T> {
+        template <class U>
+        struct rebind {
+            using other = NoInitAllocator<U>;
+        };
+        NoInitAllocator() = default;
+        template <class U>
+        NoInitAllocator(const NoInitAllocator<U>&) noexcept {}
+        template <class U>
+        void construct(U* at) noexcept {
+            ::new (static_cast<void*>(at)) U;
+        }
+        template <class U, class... Args>
+        void construct(U* at, Args&&... args) {
+            ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+        }
+    };
+
     int width_ = 0;
     int height_ = 0;
     int stride_ = 0;
-    std::vector<std::uint8_t> bytes_;
+    std::vector<std::uint8_t, NoInitAllocator<std::uint8_t>> bytes_;
 };
 
 inline constexpr const char* kScanLineOutOfRange = "Scan line index out of range";
