@@ -49,11 +49,11 @@ def seeds():
     yield "bmp_short_header", BMP, b"BM\x10\x00\x00\x00\x00"
     yield "bmp_zero_width", BMP, bmp(0, 1, 24, [b"\x00\x00\x00\x00"])
     with tempfile.TemporaryDirectory() as tmp:
-        for name, spec in [("png_rgb", ["-size", "3x2", "gradient:red-blue"]),
+        for name, arguments in [("png_rgb", ["-size", "3x2", "gradient:red-blue"]),
                            ("png_palette", ["-size", "4x4", "pattern:checkerboard", "-colors", "2"]),
                            ("png_alpha", ["-size", "2x2", "xc:#ff000080"])]:
             path = os.path.join(tmp, name + ".png")
-            subprocess.run(["convert", *spec, path], check=True)
+            subprocess.run(["convert", *arguments, path], check=True)
             data = open(path, "rb").read()
             yield name, PNG, data
         yield "png_truncated", PNG, data[: len(data) // 2]
