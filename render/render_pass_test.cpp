@@ -115,31 +115,29 @@ const Picture& DefaultBackground() {
     return background;
 }
 
-// How many longitudes a row has: Phi accumulated from 0 by 2π/(W − 1) while it stays ≤ 2π.
-int LongitudesPerRow(int width) {
-    TDraw3D view = NewView();
-    const double step = StoreDouble(Divide(Extended(view.PhiEnd) - view.PhiStart, width - 1));
+// How many values a sum takes, from `start` by (end − start)/(n − 1) in double, while it
+// stays ≤ end: what the sweep draws of a row or of the latitudes.
+int AccumulatedCount(double start, double end, int n) {
+    const double step = StoreDouble(Divide(Extended(end) - start, n - 1));
     int count = 0;
-    double phi = view.PhiStart;
+    double sum = start;
     do {
         ++count;
-        phi = StoreDouble(Extended(phi) + step);
-    } while (phi <= view.PhiEnd);
+        sum = StoreDouble(Extended(sum) + step);
+    } while (sum <= end);
     return count;
 }
 
-// How many latitude rows the sweep has: Theta accumulated from −π/2 by π/(H − 1) while it
-// stays ≤ π/2. It is H or, when the sum passes π/2 one step early, H − 1.
+// Longitudes in a row: W, or W − 1 when the sum passes 2π one step early.
+int LongitudesPerRow(int width) {
+    const TDraw3D view = NewView();
+    return AccumulatedCount(view.PhiStart, view.PhiEnd, width);
+}
+
+// Latitude rows: H, or H − 1 when the sum passes π/2 one step early.
 int LatitudeRows(int height) {
-    TDraw3D view = NewView();
-    const double step = StoreDouble(Divide(Extended(view.ThetaEnd) - view.ThetaStart, height - 1));
-    int count = 0;
-    double theta = view.ThetaStart;
-    do {
-        ++count;
-        theta = StoreDouble(Extended(theta) + step);
-    } while (theta <= view.ThetaEnd);
-    return count;
+    const TDraw3D view = NewView();
+    return AccumulatedCount(view.ThetaStart, view.ThetaEnd, height);
 }
 
 // n steps accumulated from 0, as the sweep adds them.
