@@ -156,8 +156,7 @@ void WriteAtomically(const QString& fileName, const std::function<void(const QSt
 
 int RunRender(const Options& options, std::FILE* err) {
     TDraw3D view;
-    view.InitPicture(1024, 768);
-    view.FillPicture(255, 255, 255);
+    view.InitPicture(1024, 768);  // white
     RenderCounts counts;
     std::string error;
     TerminalHost host(err, !options.quiet && ::isatty(::fileno(err)));

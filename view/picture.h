@@ -2,6 +2,7 @@
 // The 24-bit picture: rows top to bottom, three bytes a pixel in the order blue, green,
 // red, each row padded to a multiple of four bytes (the layout of a Windows bitmap, which
 // Qt's Format_BGR888 shows without a copy).
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -40,7 +41,13 @@ public:
     friend bool operator==(const Picture&, const Picture&) = default;
 
 private:
-    // Leaves bytes added by resize() as they are; explicit values are still written.
+    // Asks the kernel for a large buffer's pages in one call, in huge pages where it can:
+    // touching fresh memory otherwise costs a page fault per 4 KB page, which on a
+    // virtual machine can cost more than writing the page.
+    static void PrepareFreshMemory(void* at, std::size_t bytes);
+
+    // Leaves bytes added by resize() as they are (explicit values are still written), and
+    // prepares large blocks as above.
     template <class T>
     struct NoInitAllocator : std::allocator<T> {
         template <class U>
@@ -50,6 +57,11 @@ private:
         NoInitAllocator() = default;
         template <class U>
         NoInitAllocator(const NoInitAllocator<U>&) noexcept {}
+        T* allocate(std::size_t n) {
+            T* at = std::allocator<T>::allocate(n);
+            PrepareFreshMemory(at, n * sizeof(T));
+            return at;
+        }
         template <class U>
         void construct(U* at) noexcept {
             ::new (static_cast<void*>(at)) U;
