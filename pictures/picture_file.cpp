@@ -236,7 +236,15 @@ void LoadPicture(const QString& fileName, Picture& picture) {
     const QSize claimed = reader.size();
     if (claimed.isValid()) CheckSize(claimed.width(), claimed.height());
 
+    // Some of Qt's decoders leave the rows they never reach (an RLE bitmap that ends early)
+    // as the memory was; Qt reuses an image of the right size and format, so one cleared
+    // beforehand keeps stale memory out of the picture.
     QImage decoded;
+    const QImage::Format format = reader.imageFormat();
+    if (claimed.isValid() && format != QImage::Format_Invalid) {
+        decoded = QImage(claimed, format);
+        decoded.fill(0);
+    }
     if (!reader.read(&decoded) || decoded.isNull()) Raise(QString::fromLatin1(InvalidMessage(kind)));
     CheckSize(decoded.width(), decoded.height());
     Picture loaded = ToPicture(std::move(decoded));

@@ -275,6 +275,41 @@ TEST_F(PictureFileTest, Plain24BitBitmapsGiveWhatQtGives) {
     }
 }
 
+// A 4 x 3 RLE8 bitmap whose data end after one run on the bottom row.
+Bytes ShortRleBitmap() {
+    Bytes b(54 + 8, 0);
+    const auto put = [&](int at, std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) b[at + i] = std::uint8_t(value >> (8 * i));
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put(10, 54 + 8, 4);  // pixels after the palette
+    put(14, 40, 4);
+    put(18, 4, 4);
+    put(22, 3, 4);
+    put(26, 1, 2);
+    put(28, 8, 2);
+    put(30, 1, 4);  // RLE8
+    put(46, 2, 4);  // two colours
+    put(54, 0x001E140A, 4);  // colour 0: red 30, green 20, blue 10 (stored blue first)
+    put(58, 0x0032C864, 4);  // colour 1: red 50, green 200, blue 100
+    b.insert(b.end(), {4, 1, 0, 1});  // four texels of colour 1, then the end of the bitmap
+    put(2, std::uint32_t(b.size()), 4);
+    return b;
+}
+
+TEST_F(PictureFileTest, RowsAnRleBitmapNeverReachesAreItsFirstColour) {
+    const QString path = Write(QStringLiteral("short-rle.bmp"), ShortRleBitmap());
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        // Leave freed memory full of a pattern, where a decoder's image might land.
+        for (int size = 16; size < 4096; size *= 2) std::vector<std::uint8_t>(std::size_t(size), 0xAB).clear();
+        Picture picture = Previous();
+        ASSERT_NO_THROW(LoadPicture(path, picture));
+        ExpectPixels(picture, 4, 3, [](int, int y) { return y == 2 ? Rgb{50, 200, 100} : Rgb{30, 20, 10}; });
+        if (HasFailure()) return;
+    }
+}
+
 TEST_F(PictureFileTest, AnEmptyFileGivesAnEmptyPicture) {
     for (const char* name : {"e.bmp", "e.png", "e.ico"}) {
         Picture picture = Previous();
