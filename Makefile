@@ -3,7 +3,7 @@ BUILD    ?= build
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO     := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
-            libcurl4-openssl-dev libgtest-dev libgmock-dev libbenchmark-dev \
+            libcurl4-openssl-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev \
             xvfb xauth fonts-dejavu-core python3
 
 .PHONY: all deps configure build run test test-sanitize clean fuzz bench

@@ -1,11 +1,9 @@
 #include "pictures/picture_file.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QImageWriter>
 
 #include <sys/uio.h>
 
@@ -15,6 +13,7 @@
 #include <string>
 
 #include "numeric/error.h"
+#include "pictures/picture_encoding.h"
 
 namespace terrella {
 namespace {
@@ -259,43 +258,8 @@ void SavePicture(const Picture& picture, const QString& fileName) {
     if (lower != u"bmp" && lower != u"png") Raise(QString::fromLatin1(kUnknownExtension).arg(extension));
     if (picture.Empty()) Raise(QString::fromLatin1(kEmptyPicture));
 
-    QByteArray bytes;
-    if (lower == u"bmp") {
-        // A Windows bitmap of 24 bits a pixel, bottom-up rows padded to four bytes: the
-        // picture's own row layout, so each row is written as it stands.
-        const std::uint32_t imageSize = std::uint32_t(picture.Stride()) * std::uint32_t(picture.Height());
-        const std::uint32_t offBits = 14 + 40;
-        bytes.reserve(qsizetype(offBits) + qsizetype(imageSize));
-        auto put16 = [&](std::uint16_t v) { bytes.append(char(v & 0xFF)).append(char(v >> 8)); };
-        auto put32 = [&](std::uint32_t v) {
-            for (int i = 0; i < 4; ++i) bytes.append(char((v >> (8 * i)) & 0xFF));
-        };
-        bytes.append("BM", 2);
-        put32(offBits + imageSize);
-        put32(0);
-        put32(offBits);
-        put32(40);
-        put32(std::uint32_t(picture.Width()));
-        put32(std::uint32_t(picture.Height()));
-        put16(1);
-        put16(24);
-        put32(0);  // BI_RGB
-        put32(imageSize);
-        put32(2835);  // 72 dots per inch
-        put32(2835);
-        put32(0);
-        put32(0);
-        for (int y = picture.Height() - 1; y >= 0; --y)
-            bytes.append(reinterpret_cast<const char*>(picture.ScanLine(y)), picture.Stride());
-    } else {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "png");
-        // zlib level 1: half the time of Qt's default level for a file about 15 % larger,
-        // the same pixels. Qt 6.4 maps quality q to level (100 - q) * 9 / 91.
-        writer.setQuality(85);
-        if (!writer.write(AsQImage(picture))) Raise(QString::fromLatin1(kStreamWriteError));
-    }
+    const QByteArray bytes = lower == u"bmp" ? EncodeBmp(picture) : EncodePng(picture);
+    if (bytes.isEmpty()) Raise(QString::fromLatin1(kStreamWriteError));
 
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
