@@ -91,8 +91,9 @@ TEST_F(ControlPanel, HasEveryComponentAsDesigned) {
         EXPECT_GE(metrics.height(), c.fontPixels - 2);
         EXPECT_EQ(widget->font().styleHint(), QFont::SansSerif);
         // A label shows its whole text within its designed width.
-        if (qobject_cast<QLabel*>(widget))
+        if (qobject_cast<QLabel*>(widget)) {
             EXPECT_LE(metrics.horizontalAdvance(TextOf(widget)), c.geometry.width()) << TextOf(widget).toStdString();
+        }
     }
 }
 
