@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
 #include <string>
 
@@ -46,10 +47,11 @@ private:
     bool drawn_ = false;
 };
 
+// 17 significant digits with "." whatever the user's locale (printf would follow it).
 void AppendDouble(std::string& out, double value) {
     char text[40];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    out += text;
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 17).ptr;
+    out.append(text, end);
 }
 
 void AppendVector(std::string& out, std::initializer_list<double> values) {
