@@ -1,6 +1,7 @@
 #include "numeric/number_text.h"
 
 #include <cerrno>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -65,11 +66,13 @@ NumberReading TextToNumber(std::string_view text) {
 
 std::string NumberToText(double value, int width, int decimals) {
     // The exact decimal expansion of the double, cut (not rounded) one digit past the last
-    // decimal kept; that digit decides the rounding, half away from zero.
+    // decimal kept; that digit decides the rounding, half away from zero. to_chars writes
+    // "." whatever the user's locale says (printf would follow it) and every exact digit.
     const double magnitude = std::fabs(value);
-    std::vector<char> exact(std::size_t(std::snprintf(nullptr, 0, "%.1100f", magnitude)) + 1);
-    std::snprintf(exact.data(), exact.size(), "%.1100f", magnitude);
-    std::string digits(exact.data());
+    std::vector<char> exact(1500);
+    const auto end = std::to_chars(exact.data(), exact.data() + exact.size(), magnitude, std::chars_format::fixed,
+                                   1100).ptr;
+    std::string digits(exact.data(), end);
     const std::size_t point = digits.find('.');
     const bool round_up = digits[point + 1 + std::size_t(decimals)] >= '5';
     digits.resize(point + 1 + std::size_t(decimals));
