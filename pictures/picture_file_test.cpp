@@ -293,7 +293,7 @@ Bytes ShortRleBitmap() {
     put(46, 2, 4);  // two colours
     put(54, 0x001E140A, 4);  // colour 0: red 30, green 20, blue 10 (stored blue first)
     put(58, 0x0032C864, 4);  // colour 1: red 50, green 200, blue 100
-    b.insert(b.end(), {4, 1, 0, 1});  // four texels of colour 1, then the end of the bitmap
+    for (const std::uint8_t code : {4, 1, 0, 1}) b.push_back(code);  // four texels of colour 1, then the end
     put(2, std::uint32_t(b.size()), 4);
     return b;
 }
