@@ -5,15 +5,6 @@
 #include "render/shading_kernel.h"
 
 namespace terrella {
-namespace {
-
-// A water texel is bluer than it is red and than it is green; everything else, black
-// included, is land.
-bool IsWater(std::uint8_t red, std::uint8_t green, std::uint8_t blue) { return blue > red && blue > green; }
-
-std::uint8_t Byte(std::int32_t value) { return static_cast<std::uint8_t>(value); }
-
-}  // namespace
 
 float WaterIntensityExact(float intensity) {
     const Extended k = intensity;
@@ -43,21 +34,7 @@ void ShadeExact(TVector p, TVector eye, TVector light, std::uint8_t& red, std::u
         intensity = WaterIntensityExact(intensity);
     }
 
-    const Extended k = intensity;
-    if (red * k > 255) {
-        red = green = blue = 255;
-    } else if (blue * k > 255) {
-        // Saturated blue turns to a pale blue rather than being cut.
-        const Extended q = Divide(255, blue * k);
-        red = Byte(Trunc(255 - q * 188));
-        green = Byte(Trunc(255 - q * 60));
-        blue = 255;
-    } else {
-        red = Byte(Trunc(red * k));
-        const std::int32_t g = Trunc(green * k);
-        green = Byte(g > 255 ? 255 : g);  // a bright land green can pass 255 alone
-        blue = Byte(Trunc(blue * k));
-    }
+    ScaleColour(intensity, red, green, blue);
 }
 
 void ShadePoint(TDraw3D& view, ShadingVectors& vectors) {

@@ -46,6 +46,10 @@ struct ShadingSetup {
 // √x of a non-negative x without the library's test for a negative one.
 inline double RootOf(double x) { return _mm_cvtsd_f64(_mm_sqrt_sd(_mm_setzero_pd(), _mm_set_sd(x))); }
 
+// A water texel is bluer than it is red and than it is green; everything else, black
+// included, is land.
+inline bool IsWater(std::uint8_t red, std::uint8_t green, std::uint8_t blue) { return blue > red && blue > green; }
+
 // Land: 1.15 · |k|^1.5 rounded to single, where k is the single-precision start Intensity.
 // x·√x stands for the power except within 1e-13 of a midpoint between two floats, where
 // the power itself decides; equal to the exact form for every float in [0, 1].
@@ -125,7 +129,7 @@ inline bool ShadeFastFrom(double eyeSide, double cosine, const ShadingSetup& s, 
         red = green = blue = 0;
         return true;
     }
-    if (!(blue > red && blue > green))
+    if (!IsWater(red, green, blue))
         k = LandIntensity(k);
     else if (k < 0)
         k = WaterIntensity(k);
