@@ -43,11 +43,16 @@ constexpr const char* kEmptyPicture = "Cannot save an empty picture";
 
 enum class Kind { Bitmap, Png, Icon };
 
-// The kind by the name's extension: what follows the last "." of the file's own name.
-Kind KindOf(const QString& fileName) {
+// What follows the last "." of the file's own name, as written.
+QString ExtensionOf(const QString& fileName) {
     const QString name = QFileInfo(fileName).fileName();
     const qsizetype dot = name.lastIndexOf(u'.');
-    const QString extension = dot < 0 ? QString() : name.mid(dot + 1);
+    return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+// The kind by the name's extension, in any case of letters.
+Kind KindOf(const QString& fileName) {
+    const QString extension = ExtensionOf(fileName);
     const QString lower = extension.toLower();
     if (lower == u"bmp") return Kind::Bitmap;
     if (lower == u"png") return Kind::Png;
@@ -251,9 +256,7 @@ void LoadPicture(const QString& fileName, Picture& picture) {
 }
 
 void SavePicture(const Picture& picture, const QString& fileName) {
-    const QString name = QFileInfo(fileName).fileName();
-    const qsizetype dot = name.lastIndexOf(u'.');
-    const QString extension = dot < 0 ? QString() : name.mid(dot + 1);
+    const QString extension = ExtensionOf(fileName);
     const QString lower = extension.toLower();
     if (lower != u"bmp" && lower != u"png") Raise(QString::fromLatin1(kUnknownExtension).arg(extension));
     if (picture.Empty()) Raise(QString::fromLatin1(kEmptyPicture));
