@@ -8,7 +8,7 @@
 #include <QFontMetrics>
 #include <QTimer>
 
-#include "app/desktop_fixture.h"
+#include "testsupport/desktop_fixture.h"
 #include "app/program_dir.h"
 #include "panel/control_panel.h"
 #include "pictures/background_window.h"

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "app/desktop_fixture.h"
+#include "testsupport/desktop_fixture.h"
 #include "app/program_dir.h"
 #include "panel/control_panel.h"
 #include "pictures/background_window.h"

@@ -12,7 +12,7 @@
 #include "bench/synthetic_texture.h"
 #include "render/render_pass.h"
 #include "render/shading.h"
-#include "tests/reference_pass.h"
+#include "testsupport/reference_pass.h"
 #include "view/parameters.h"
 
 namespace terrella::bench {

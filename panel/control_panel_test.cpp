@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QTest>
 
-#include "app/desktop_fixture.h"
+#include "testsupport/desktop_fixture.h"
 #include "pictures/view_window.h"
 
 namespace terrella {

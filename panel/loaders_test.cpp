@@ -8,7 +8,7 @@
 #include <QUrl>
 
 #include "app/application.h"
-#include "app/desktop_fixture.h"
+#include "testsupport/desktop_fixture.h"
 #include "app/program_dir.h"
 #include "numeric/error.h"
 #include "panel/control_panel.h"

@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "app/desktop_fixture.h"
+#include "testsupport/desktop_fixture.h"
 #include "panel/control_panel.h"
 #include "pictures/view_window.h"
 

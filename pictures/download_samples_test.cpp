@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "pictures/download_test_support.h"
-#include "pictures/loopback_http_server.h"
+#include "testsupport/download_test_support.h"
+#include "testsupport/loopback_http_server.h"
 #include "pictures/sample_download.h"
 
 // These tests link a build of the download configured with this base address, so that the

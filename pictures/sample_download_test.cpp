@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "pictures/download_test_support.h"
-#include "pictures/loopback_http_server.h"
+#include "testsupport/download_test_support.h"
+#include "testsupport/loopback_http_server.h"
 #include "pictures/sample_download.h"
 #include "pictures/sample_fetch.h"
 

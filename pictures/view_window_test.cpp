@@ -4,7 +4,7 @@
 
 #include <QTest>
 
-#include "app/desktop_fixture.h"
+#include "testsupport/desktop_fixture.h"
 #include "panel/control_panel.h"
 #include "pictures/picture_file.h"
 

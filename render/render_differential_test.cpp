@@ -1,4 +1,4 @@
-// The product's render pass against the literal one in tests/reference_pass.cpp, on random
+// The product's render pass against the literal one in testsupport/reference_pass.cpp, on random
 // scenes: the pictures at every repaint, the gauge values, the host's calls and their order,
 // the counts, every view-state field and the error that ends a pass must be bit-identical.
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "render/render_pass.h"
-#include "tests/reference_pass.h"
+#include "testsupport/reference_pass.h"
 #include "view/parameters.h"
 
 namespace terrella {

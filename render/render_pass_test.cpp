@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "numeric/error.h"
-#include "tests/reference_pass.h"
+#include "testsupport/reference_pass.h"
 #include "view/parameters.h"
 
 namespace terrella {

@@ -1,4 +1,4 @@
-#include "pictures/loopback_http_server.h"
+#include "testsupport/loopback_http_server.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

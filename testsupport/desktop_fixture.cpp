@@ -1,4 +1,4 @@
-#include "app/desktop_fixture.h"
+#include "testsupport/desktop_fixture.h"
 
 #include "app/application.h"
 #include "app/startup.h"

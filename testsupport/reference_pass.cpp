@@ -1,4 +1,4 @@
-#include "tests/reference_pass.h"
+#include "testsupport/reference_pass.h"
 
 #include <cmath>
 #include <cstdint>
