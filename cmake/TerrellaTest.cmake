@@ -21,6 +21,10 @@ function(terrella_add_test name)
   endif()
 
   add_executable(${name} ${arg_SOURCES})
+  foreach(source IN LISTS arg_SOURCES)
+    get_filename_component(source ${source} ABSOLUTE)
+    set_property(GLOBAL APPEND PROPERTY TERRELLA_TEST_SOURCES ${source})
+  endforeach()
   target_link_libraries(${name} PRIVATE ${arg_LIBS})
   if(arg_DEFINITIONS)
     target_compile_definitions(${name} PRIVATE ${arg_DEFINITIONS})
@@ -79,4 +83,17 @@ function(terrella_add_desktop_test name)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     ENVIRONMENT QT_QPA_PLATFORM=offscreen TERRELLA_SAMPLE_BASE=http://127.0.0.1:9
     TIMEOUT 120)
+endfunction()
+
+# A test file that no test program lists would never be built nor run: call this once, after
+# every folder is added, so that such a file stops the configuration instead.
+function(terrella_check_every_test_is_built)
+  file(GLOB test_files CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/*/*_test.cpp)
+  get_property(built GLOBAL PROPERTY TERRELLA_TEST_SOURCES)
+  foreach(file IN LISTS test_files)
+    if(NOT ${CMAKE_SOURCE_DIR}/${file} IN_LIST built)
+      message(FATAL_ERROR "${file} is in no test program: list it in the SOURCES of a "
+                          "terrella_add_test in its folder's CMakeLists.txt")
+    endif()
+  endforeach()
 endfunction()
