@@ -5,7 +5,7 @@ SUDO     := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # A compiler cache where the machine has one; nothing needs it.
 LAUNCHER := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
-            libcurl4-openssl-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev \
+            libcurl4-openssl-dev libpng-dev libwebp-dev libgif-dev libgtest-dev libgmock-dev libbenchmark-dev \
             xvfb xauth fonts-dejavu-core python3
 
 .PHONY: all deps configure build run test test-sanitize clean fuzz bench
