@@ -1,14 +1,12 @@
 // Animations decoded by the formats' own libraries: the frames, their times and the loop.
 #include <gtest/gtest.h>
 
-#include <gif_lib.h>
-#include <webp/demux.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 #include "pictures/animation.h"
+#include "testsupport/animation_decoding.h"
 
 namespace terrella {
 namespace {
@@ -35,87 +33,6 @@ Picture FewColours(int k) {
     return picture;
 }
 
-struct Decoded {
-    std::vector<Picture> frames;
-    std::vector<int> endsMs;  // when each frame ends
-    int loops = -1;           // 0: forever
-};
-
-Decoded DecodeWebP(const QByteArray& bytes) {
-    Decoded out;
-    WebPData data{reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())};
-    WebPAnimDecoderOptions options;
-    WebPAnimDecoderOptionsInit(&options);
-    options.color_mode = MODE_BGRA;
-    WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
-    if (decoder == nullptr) return out;
-    WebPAnimInfo info;
-    WebPAnimDecoderGetInfo(decoder, &info);
-    out.loops = int(info.loop_count);
-    while (WebPAnimDecoderHasMoreFrames(decoder)) {
-        std::uint8_t* pixels = nullptr;
-        int timestamp = 0;
-        if (!WebPAnimDecoderGetNext(decoder, &pixels, &timestamp)) break;
-        Picture frame(int(info.canvas_width), int(info.canvas_height));
-        for (int y = 0; y < frame.Height(); ++y)
-            for (int x = 0; x < frame.Width(); ++x)
-                for (int c = 0; c < 3; ++c)
-                    frame.ScanLine(y)[3 * x + c] = pixels[(std::size_t(y) * info.canvas_width + std::size_t(x)) * 4 + c];
-        out.frames.push_back(std::move(frame));
-        out.endsMs.push_back(timestamp);
-    }
-    WebPAnimDecoderDelete(decoder);
-    return out;
-}
-
-struct Reader {
-    const QByteArray* bytes;
-    int at = 0;
-};
-
-int ReadGif(GifFileType* gif, GifByteType* buffer, int length) {
-    auto* reader = static_cast<Reader*>(gif->UserData);
-    const int n = std::min(length, int(reader->bytes->size()) - reader->at);
-    std::copy_n(reader->bytes->constData() + reader->at, n, buffer);
-    reader->at += n;
-    return n;
-}
-
-Decoded DecodeGif(const QByteArray& bytes) {
-    Decoded out;
-    Reader reader{&bytes};
-    int error = 0;
-    GifFileType* gif = DGifOpen(&reader, ReadGif, &error);
-    if (gif == nullptr) return out;
-    if (DGifSlurp(gif) == GIF_OK) {
-        int endCs = 0;
-        for (int i = 0; i < gif->ImageCount; ++i) {
-            const SavedImage& image = gif->SavedImages[i];
-            for (int e = 0; e < image.ExtensionBlockCount; ++e) {
-                const ExtensionBlock& block = image.ExtensionBlocks[e];
-                if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
-                    std::equal(block.Bytes, block.Bytes + 11, "NETSCAPE2.0") && e + 1 < image.ExtensionBlockCount)
-                    out.loops = image.ExtensionBlocks[e + 1].Bytes[1] | image.ExtensionBlocks[e + 1].Bytes[2] << 8;
-            }
-            GraphicsControlBlock control;
-            DGifSavedExtensionToGCB(gif, i, &control);
-            endCs += control.DelayTime;
-            out.endsMs.push_back(10 * endCs);
-            const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
-            Picture frame(image.ImageDesc.Width, image.ImageDesc.Height);
-            for (int y = 0; y < frame.Height(); ++y)
-                for (int x = 0; x < frame.Width(); ++x) {
-                    const GifColorType colour = map->Colors[image.RasterBits[y * frame.Width() + x]];
-                    std::uint8_t* p = frame.ScanLine(y) + 3 * x;
-                    p[0] = colour.Blue, p[1] = colour.Green, p[2] = colour.Red;
-                }
-            out.frames.push_back(std::move(frame));
-        }
-    }
-    DGifCloseFile(gif, &error);
-    return out;
-}
-
 // The largest difference of one channel between two pictures of one size.
 int LargestDifference(const Picture& a, const Picture& b) {
     int largest = 0;
@@ -134,7 +51,7 @@ TEST(Animation, KindByExtension) {
 TEST(Animation, LosslessWebPGivesBackEveryFrameItsTimeAndLoopsForever) {
     AnimationEncoder encoder(AnimationKind::WebP, 40, 24, 30);
     for (int k = 0; k < 4; ++k) encoder.Add(Frame(k));
-    const Decoded decoded = DecodeWebP(encoder.Finish());
+    const DecodedAnimation decoded = DecodeAnimation(AnimationKind::WebP, encoder.Finish());
     ASSERT_EQ(decoded.frames.size(), 4u);
     for (int k = 0; k < 4; ++k) EXPECT_EQ(LargestDifference(decoded.frames[std::size_t(k)], Frame(k)), 0) << k;
     // 30 per second on a millisecond clock: 33, 67, 100, 133 ms, no drift.
@@ -145,7 +62,7 @@ TEST(Animation, LosslessWebPGivesBackEveryFrameItsTimeAndLoopsForever) {
 TEST(Animation, GifKeepsEveryFrameToItsPaletteAndLoopsForever) {
     AnimationEncoder encoder(AnimationKind::Gif, 40, 24, 30);
     for (int k = 0; k < 3; ++k) encoder.Add(FewColours(k));
-    const Decoded decoded = DecodeGif(encoder.Finish());
+    const DecodedAnimation decoded = DecodeAnimation(AnimationKind::Gif, encoder.Finish());
     ASSERT_EQ(decoded.frames.size(), 3u);
     // Median cut on colours cut to five bits a channel: a frame of few colours comes back to
     // within the three bits dropped.
