@@ -10,7 +10,7 @@
 
 #include "bench/floor_loop.h"
 #include "bench/synthetic_texture.h"
-#include "render/render_pass.h"
+#include "render/render_view.h"
 #include "render/shading.h"
 #include "testsupport/reference_pass.h"
 #include "view/parameters.h"
@@ -33,7 +33,6 @@ const Picture& Background() {
 TDraw3D DefaultView() {
     TDraw3D view;
     view.InitPicture(1024, 768);
-    ReadParameters(view, ParameterTexts{});
     return view;
 }
 
@@ -58,16 +57,24 @@ private:
     cpu_set_t saved_;
 };
 
-using Pass = void (*)(TDraw3D&, const Picture&, int, int, const Picture&, RenderHost&, RenderCounts&);
+// One render of the default view, parameters read and pass run.
+using Render = void (*)(TDraw3D&, const Picture& texture, RenderHost&, RenderCounts&);
 
-void RunPass(benchmark::State& state, Pass pass) {
+void Product(TDraw3D& view, const Picture& texture, RenderHost& host, RenderCounts& counts) {
+    RenderView(view, ParameterTexts{}, PicturesOf(texture, Background()), host, counts);
+}
+void Literal(TDraw3D& view, const Picture& texture, RenderHost& host, RenderCounts& counts) {
+    ReadParameters(view, ParameterTexts{});
+    reference::RenderPass(view, texture, texture.Width(), texture.Height(), Background(), host, counts);
+}
+
+void RunPass(benchmark::State& state, Render render) {
     const Picture& texture = Texture(int(state.range(0)));
     TDraw3D view = DefaultView();
     RenderHost host;
     RenderCounts counts;
     for (auto _ : state) {
-        ReadParameters(view, ParameterTexts{});  // the pass turns the light angles into radians
-        pass(view, texture, texture.Width(), texture.Height(), Background(), host, counts);
+        render(view, texture, host, counts);
         benchmark::DoNotOptimize(view.ViewPicture.Bits());
     }
     state.counters["texels"] = double(counts.texels);
@@ -76,15 +83,15 @@ void RunPass(benchmark::State& state, Pass pass) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_RenderPass(benchmark::State& state) { RunPass(state, &RenderPass); }
+void BM_RenderPass(benchmark::State& state) { RunPass(state, &Product); }
 void BM_RenderPassOneCore(benchmark::State& state) {
     OneCpu pin;
-    RunPass(state, &RenderPass);
+    RunPass(state, &Product);
 }
 // The literal formulation of the differential test: what a step-by-step pass costs.
 void BM_RenderPassLiteral(benchmark::State& state) {
     OneCpu pin;
-    RunPass(state, &reference::RenderPass);
+    RunPass(state, &Literal);
 }
 
 void BM_FloorLoop(benchmark::State& state) {
@@ -94,7 +101,7 @@ void BM_FloorLoop(benchmark::State& state) {
     // The same set-up as the pass: window, view, light.
     RenderHost host;
     RenderCounts counts;
-    RenderPass(view, texture, texture.Width(), texture.Height(), Background(), host, counts);
+    Product(view, texture, host, counts);
     long visible = 0;
     for (auto _ : state) {
         visible = FloorLoop(view, texture);
@@ -112,7 +119,7 @@ void BM_ShadePoint(benchmark::State& state) {
     TDraw3D view = DefaultView();
     RenderHost host;
     RenderCounts counts;
-    RenderPass(view, texture, texture.Width(), texture.Height(), Background(), host, counts);
+    Product(view, texture, host, counts);
     struct Point {
         TVector p;
         std::uint8_t red, green, blue;

@@ -14,7 +14,6 @@
 
 #include "numeric/error.h"
 #include "pictures/picture_file.h"
-#include "view/parameters.h"
 
 namespace terrella::cli {
 namespace {
@@ -156,6 +155,28 @@ void WriteAtomically(const QString& fileName, const std::function<void(const QSt
     }
 }
 
+InputPictures LoadInputPictures(const Options& options) {
+    InputPictures pictures;
+    LoadPicture(options.background, pictures.background);
+    LoadPicture(options.texture, pictures.texture);
+    return pictures;
+}
+
+void WriteViewPicture(const TDraw3D& view, const QString& fileName) {
+    WriteAtomically(fileName, [&](const QString& name) { SavePicture(view.ViewPicture, name); });
+}
+
+void WriteState(const QString& fileName, const TDraw3D& view, const RenderCounts& counts, const std::string& error) {
+    const std::string json = StateJson(view, counts, error);
+    WriteAtomically(fileName, [&](const QString& name) {
+        QFile file(name);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw Error(QStringLiteral("Cannot create file %1").arg(fileName).toStdString());
+        if (file.write(json.data(), qint64(json.size())) != qint64(json.size()) || !file.flush())
+            throw Error("Stream write error");
+    });
+}
+
 int RunRender(const Options& options, std::FILE* err) {
     TDraw3D view;
     view.InitPicture(1024, 768);  // white
@@ -163,13 +184,18 @@ int RunRender(const Options& options, std::FILE* err) {
     std::string error;
     TerminalHost host(err, !options.quiet && ::isatty(::fileno(err)));
     try {
-        ReadParameters(view, options.parameters);
-        Picture background, texture;
-        LoadPicture(options.background, background);
-        LoadPicture(options.texture, texture);
-        RenderPass(view, texture, texture.Width(), texture.Height(), background, host, counts);
+        InputPictures pictures;
+        try {
+            pictures = LoadInputPictures(options);
+        } catch (...) {
+            // The parameters are read even when a picture fails to load, so that the state
+            // file shows them; a parameter that raises reports its own message instead.
+            ReadParameters(view, options.parameters);
+            throw;
+        }
+        RenderView(view, options.parameters, pictures.ForRender(), host, counts);
         host.Finish();
-        WriteAtomically(options.output, [&](const QString& name) { SavePicture(view.ViewPicture, name); });
+        WriteViewPicture(view, options.output);
     } catch (const Error& e) {
         error = e.what();
     } catch (const std::bad_alloc&) {
@@ -178,14 +204,7 @@ int RunRender(const Options& options, std::FILE* err) {
     host.Finish();
     if (!options.state.isEmpty()) {
         try {
-            const std::string json = StateJson(view, counts, error);
-            WriteAtomically(options.state, [&](const QString& name) {
-                QFile file(name);
-                if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                    throw Error(QStringLiteral("Cannot create file %1").arg(options.state).toStdString());
-                if (file.write(json.data(), qint64(json.size())) != qint64(json.size()) || !file.flush())
-                    throw Error("Stream write error");
-            });
+            WriteState(options.state, view, counts, error);
         } catch (const Error& e) {
             if (error.empty()) error = e.what();
             else std::fprintf(err, "terrella-render: %s\n", e.what());

@@ -1,17 +1,35 @@
 #pragma once
-// One headless render: the pictures loaded, the parameters read, the pass run, the picture
-// and the state written.
+// One headless render in three steps: load the pictures, render, write the picture and the
+// state. A run over many views loads the pictures once and renders and writes per view.
 #include <cstdio>
 #include <functional>
 #include <string>
 
 #include "cli/options.h"
-#include "render/render_pass.h"
+#include "render/render_view.h"
 
 namespace terrella::cli {
 
 // Returns the exit status: 0 done, 1 an error (its message on `err` after the program's name).
 int RunRender(const Options& options, std::FILE* err);
+
+// The texture and the background, loaded once for any number of renders.
+struct InputPictures {
+    Picture texture;
+    Picture background;
+    RenderPictures ForRender() const { return PicturesOf(texture, background); }
+};
+
+// Step 1: the background, then the texture, from the files the options name. Raises the
+// loader's message.
+InputPictures LoadInputPictures(const Options& options);
+
+// Step 2 is RenderView (render/render_view.h) with the options' parameters.
+
+// Step 3: the view picture into `fileName` (.bmp or .png), whole or not at all.
+void WriteViewPicture(const TDraw3D& view, const QString& fileName);
+// The state file (StateJson) into `fileName`, whole or not at all.
+void WriteState(const QString& fileName, const TDraw3D& view, const RenderCounts& counts, const std::string& error);
 
 // The state file's text: the view state and the counts, doubles with 17 significant digits;
 // `error` is null or the message that ended the run.

@@ -13,8 +13,7 @@
 #include "pictures/sample_download.h"
 #include "pictures/texture_window.h"
 #include "pictures/view_window.h"
-#include "render/render_pass.h"
-#include "view/parameters.h"
+#include "render/render_view.h"
 
 namespace terrella {
 
@@ -63,7 +62,7 @@ void TControl_Panel::Connect() {
                 [this] { RunHandler([this] { BackGroundLoading(); }); });
 }
 
-void TControl_Panel::ReadParameters() {
+ParameterTexts TControl_Panel::ParameterFields() const {
     ParameterTexts texts;
     texts.X1 = Text(EditX1);
     texts.X2 = Text(EditX2);
@@ -73,11 +72,12 @@ void TControl_Panel::ReadParameters() {
     texts.D = Text(EditD);
     texts.AlfaLight = Text(EditAlfaLight);
     texts.BetaLight = Text(EditBetaLight);
-    terrella::ReadParameters(Draw3D->View, texts);
+    return texts;
 }
 
+void TControl_Panel::ReadParameters() { terrella::ReadParameters(Draw3D->View, ParameterFields()); }
+
 void TControl_Panel::Plocha() {
-    ReadParameters();
     struct Depth {
         int& depth;
         explicit Depth(int& d) : depth(++d) {}
@@ -87,8 +87,10 @@ void TControl_Panel::Plocha() {
     RenderCounts counts;
     const TImage& texture = *FormOfTexture->Image1;
     // The texture's size is its image control's, which AutoSize keeps equal to the picture's.
-    RenderPass(Draw3D->View, texture.Bitmap(), texture.width(), texture.height(), FormOfBackGround->Image1->Bitmap(),
-               host, counts);
+    const RenderPictures pictures{texture.Bitmap(), texture.width(), texture.height(),
+                                  FormOfBackGround->Image1->Bitmap()};
+    // ReadParameters, then the pass.
+    RenderView(Draw3D->View, ParameterFields(), pictures, host, counts);
 }
 
 void TControl_Panel::Exit() {

@@ -10,6 +10,7 @@
 #include "panel/gauge.h"
 #include "panel/number_edit.h"
 #include "panel/open_dialog.h"
+#include "view/parameters.h"
 
 namespace terrella {
 
@@ -57,6 +58,8 @@ public:
 
     // The panel's fields into Draw3D's view state, at the start of every render.
     void ReadParameters();
+    // The parameter fields' texts, as ReadParameters reads them.
+    ParameterTexts ParameterFields() const;
 
     // A render is running (and waiting events are being handled inside it).
     bool Rendering() const { return renderDepth_ > 0; }

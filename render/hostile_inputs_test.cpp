@@ -7,8 +7,7 @@
 #include <string>
 
 #include "numeric/error.h"
-#include "render/render_pass.h"
-#include "view/parameters.h"
+#include "render/render_view.h"
 
 namespace terrella {
 namespace {
@@ -57,8 +56,7 @@ TEST_P(HostileRender, EndsInAPictureOrASystemMessage) {
     RenderHost host;
     RenderCounts counts;
     try {
-        ReadParameters(view, c.texts);
-        RenderPass(view, texture, texture.Width(), texture.Height(), background, host, counts);
+        RenderView(view, c.texts, PicturesOf(texture, background), host, counts);
     } catch (const Error& e) {
         EXPECT_TRUE(kSystemMessages.contains(e.what())) << e.what();
     }
@@ -114,12 +112,11 @@ INSTANTIATE_TEST_SUITE_P(Render, HostileRender, testing::ValuesIn(HostileCases()
 TEST(HostileRender, LargeTextureCompletes) {
     TDraw3D view;
     view.InitPicture(1024, 768);
-    ReadParameters(view, ParameterTexts{});
     const Picture texture = StripedTexture(8192, 4096);
     const Picture background(1024, 768);
     RenderHost host;
     RenderCounts counts;
-    RenderPass(view, texture, texture.Width(), texture.Height(), background, host, counts);
+    RenderView(view, ParameterTexts{}, PicturesOf(texture, background), host, counts);
     // H rows, or H − 1 when the accumulated latitude passes the pole one step early.
     EXPECT_GE(counts.rows, 4095);
     EXPECT_LE(counts.rows, 4096);

@@ -34,8 +34,9 @@ struct RenderCounts {
 
 // The longitude and the latitude are stepped by the texture's width and height as the
 // texture window reports them (`width`, `height`), which are the texture picture's own
-// once one is loaded. The view state must hold the parameters (ReadParameters) already.
-// An error ends the pass where it arises, keeping what was drawn.
+// once one is loaded. The view state must hold the parameters (ReadParameters) already:
+// front ends call RenderView (render_view.h), which reads them first. An error ends the
+// pass where it arises, keeping what was drawn.
 void RenderPass(TDraw3D& view, const Picture& texture, int width, int height, const Picture& background,
                 RenderHost& host, RenderCounts& counts);
 

@@ -2,6 +2,7 @@
 // the rim, the background, the errors, a nested pass, and whole pictures against a
 // reference sweep written step by step.
 #include "render/render_pass.h"
+#include "render/render_view.h"
 
 #include <gtest/gtest.h>
 
@@ -82,11 +83,17 @@ struct Recorder : RenderHost {
     }
 };
 
-// The view window after SetDraw3D, with the panel's parameters read (Plocha's first step).
-TDraw3D NewView(const ParameterTexts& texts = {}) {
+// The view window after SetDraw3D.
+TDraw3D WhiteView() {
     TDraw3D view;
     view.InitPicture(1024, 768);
     view.FillPicture(255, 255, 255);
+    return view;
+}
+
+// The same with the panel's parameters read (Plocha's first step).
+TDraw3D NewView(const ParameterTexts& texts = {}) {
+    TDraw3D view = WhiteView();
     ReadParameters(view, texts);
     return view;
 }
@@ -100,10 +107,11 @@ struct Outcome {
 
 Outcome Render(const Picture& texture, const Picture& background, const ParameterTexts& texts = {}, int width = -1,
                int height = -1) {
-    Outcome o{NewView(texts), {}, {}, {}};
+    Outcome o{WhiteView(), {}, {}, {}};
     try {
-        RenderPass(o.view, texture, width < 0 ? texture.Width() : width, height < 0 ? texture.Height() : height,
-                   background, o.host, o.counts);
+        const RenderPictures pictures{texture, width < 0 ? texture.Width() : width,
+                                      height < 0 ? texture.Height() : height, background};
+        RenderView(o.view, texts, pictures, o.host, o.counts);
     } catch (const Error& e) {
         o.error = e.what();
     }
@@ -445,16 +453,16 @@ TEST(RenderPassErrors, AGlobePointBeyondThePictureIsSkipped) {
 
 TEST(RenderPassNested, APassStartedFromProcessMessagesEndsTheOuterOneAtOnce) {
     const Picture texture = Filled(1100, 200, TexturePattern);
-    Outcome outer{NewView(), {}, {}, {}};
+    Outcome outer{WhiteView(), {}, {}, {}};
     Recorder inner;
     RenderCounts innerCounts;
     int nested = 0;
+    const RenderPictures pictures = PicturesOf(texture, DefaultBackground());
     outer.host.onProcessMessages = [&] {
         if (nested++ > 0) return;
-        ReadParameters(outer.view, ParameterTexts{});  // "Start" pressed again: Plocha
-        RenderPass(outer.view, texture, texture.Width(), texture.Height(), DefaultBackground(), inner, innerCounts);
+        RenderView(outer.view, ParameterTexts{}, pictures, inner, innerCounts);  // "Start" pressed again
     };
-    RenderPass(outer.view, texture, texture.Width(), texture.Height(), DefaultBackground(), outer.host, outer.counts);
+    RenderView(outer.view, ParameterTexts{}, pictures, outer.host, outer.counts);
     EXPECT_EQ(nested, 1);
     EXPECT_EQ(innerCounts.rows, 200);
     EXPECT_EQ(inner.progress.back(), 100);

@@ -4,10 +4,12 @@
 
 namespace terrella {
 namespace {
-double Number(std::string_view text) { return TextToNumber(text).value; }
-}  // namespace
 
-double ReadWorldWindow(TDraw3D& view, std::string_view x1, std::string_view x2, std::string_view y1) {
+double Number(std::string_view text) { return TextToNumber(text).value; }
+double Number(double value) { return value; }
+
+template <class Value>
+double ReadWindow(TDraw3D& view, const Value& x1, const Value& x2, const Value& y1) {
     view.X1 = Number(x1);
     view.X2 = Number(x2);
     view.Y1 = Number(y1);
@@ -15,17 +17,29 @@ double ReadWorldWindow(TDraw3D& view, std::string_view x1, std::string_view x2, 
     return view.Y2;
 }
 
-void ReadParameters(TDraw3D& view, const ParameterTexts& texts) {
-    ReadWorldWindow(view, texts.X1, texts.X2, texts.Y1);
+// One order for texts and numbers: the world window (Y2 derived from it), the sweep
+// limits, the view, the eye distance, the light.
+template <class Parameters>
+void ReadInOrder(TDraw3D& view, const Parameters& p) {
+    ReadWindow(view, p.X1, p.X2, p.Y1);
     view.PhiStart = 0;
     view.PhiEnd = StoreDouble(2 * kPi);
     view.ThetaStart = StoreDouble(-kPi / 2);
     view.ThetaEnd = StoreDouble(kPi / 2);
-    view.AlfaView = Number(texts.AlfaView);
-    view.BetaView = Number(texts.BetaView);
-    view.D = Number(texts.D);
-    view.AlfaLight = Number(texts.AlfaLight);
-    view.BetaLight = Number(texts.BetaLight);
+    view.AlfaView = Number(p.AlfaView);
+    view.BetaView = Number(p.BetaView);
+    view.D = Number(p.D);
+    view.AlfaLight = Number(p.AlfaLight);
+    view.BetaLight = Number(p.BetaLight);
 }
+
+}  // namespace
+
+double ReadWorldWindow(TDraw3D& view, std::string_view x1, std::string_view x2, std::string_view y1) {
+    return ReadWindow(view, x1, x2, y1);
+}
+
+void ReadParameters(TDraw3D& view, const ParameterTexts& texts) { ReadInOrder(view, texts); }
+void ReadParameters(TDraw3D& view, const ViewParameters& values) { ReadInOrder(view, values); }
 
 }  // namespace terrella
