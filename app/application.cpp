@@ -41,6 +41,7 @@ void HandleException(const std::exception& error) {
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // The main window's close ends the program, not the last window's.
     setQuitOnLastWindowClosed(false);
+    setApplicationVersion(QStringLiteral(TERRELLA_VERSION));
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

@@ -170,9 +170,10 @@ TEST_F(CliTest, PictureErrorsExit1WithTheLoadersMessage) {
 }
 
 TEST(CliOptions, DefaultsAreThePanelsAndThePicturesBesideTheProgram) {
+    const PictureFolders besideTheProgram{QStringLiteral("/opt/t/"), {QStringLiteral("/opt/t/")}, QString()};
     cli::Options options;
     QString error;
-    ASSERT_EQ(cli::ParseArguments({QStringLiteral("-o"), QStringLiteral("v.png")}, QStringLiteral("/opt/t"), options, error),
+    ASSERT_EQ(cli::ParseArguments({QStringLiteral("-o"), QStringLiteral("v.png")}, besideTheProgram, options, error),
               cli::Parsed::Run);
     EXPECT_EQ(options.texture, QStringLiteral("/opt/t/EarthMap.bmp"));
     EXPECT_EQ(options.background, QStringLiteral("/opt/t/Conus.bmp"));
@@ -182,7 +183,7 @@ TEST(CliOptions, DefaultsAreThePanelsAndThePicturesBesideTheProgram) {
     EXPECT_EQ(panel.X1, "-4.5");
     ASSERT_EQ(cli::ParseArguments({QStringLiteral("--y1"), QStringLiteral("-3"), QStringLiteral("--output=x.bmp"),
                                    QStringLiteral("--quiet")},
-                                  QStringLiteral("/opt/t"), options, error),
+                                  besideTheProgram, options, error),
               cli::Parsed::Run);
     EXPECT_EQ(options.parameters.Y1, "-3");
     EXPECT_EQ(options.output, QStringLiteral("x.bmp"));

@@ -15,7 +15,9 @@ int main(int argc, char** argv) {
 
     terrella::cli::Options options;
     QString error;
-    switch (terrella::cli::ParseArguments(arguments, QCoreApplication::applicationDirPath(), options, error)) {
+    const terrella::PictureFolders pictures =
+        terrella::PictureFoldersOf(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    switch (terrella::cli::ParseArguments(arguments, pictures, options, error)) {
         case terrella::cli::Parsed::Help:
             std::fputs(qPrintable(terrella::cli::UsageText()), stdout);
             return 0;

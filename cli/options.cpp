@@ -1,6 +1,5 @@
 #include "cli/options.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <string>
@@ -34,10 +33,10 @@ bool IsPictureOutput(const QString& name) {
 
 }  // namespace
 
-Parsed ParseArguments(const QStringList& arguments, const QString& programDir, Options& options, QString& error) {
+Parsed ParseArguments(const QStringList& arguments, const PictureFolders& pictures, Options& options, QString& error) {
     options = Options{};
-    options.texture = QDir(programDir).filePath(QStringLiteral("EarthMap.bmp"));
-    options.background = QDir(programDir).filePath(QStringLiteral("Conus.bmp"));
+    options.texture = FindPicture(pictures, QStringLiteral("EarthMap.bmp"));
+    options.background = FindPicture(pictures, QStringLiteral("Conus.bmp"));
 
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         QString name = arguments[i];
@@ -125,8 +124,9 @@ QString UsageText() {
         "\n"
         "  -o, --output FILE      the picture to write: a 24-bit .bmp or a .png (required);\n"
         "                         written only when the render succeeds\n"
-        "  --texture FILE         texture picture (default: EarthMap.bmp beside the program)\n"
-        "  --background FILE      background picture (default: Conus.bmp beside the program)\n"
+        "  --texture FILE         texture picture (default: EarthMap.bmp beside the program, else\n"
+        "                         in the user's or the installed picture folder)\n"
+        "  --background FILE      background picture (default: Conus.bmp, looked for so too)\n"
         "  --x1 N                 left world limit (default -4.5)\n"
         "  --x2 N                 right world limit (default 2.5)\n"
         "  --y1 N                 lower world limit (default -2.5); the upper one is derived\n"
@@ -141,8 +141,12 @@ QString UsageText() {
         "  -h, --help             this text\n"
         "  --version              the program's version\n"
         "\n"
-        "Numbers use \".\" as the decimal point. Exit status: 0 done, 1 the render or a file\n"
-        "failed (the message on stderr), 2 a usage error.\n");
+        "Numbers use \".\" as the decimal point.\n"
+        "\n"
+        "Exit status:\n"
+        "  0  done\n"
+        "  1  the render or a file failed (the message on stderr)\n"
+        "  2  a usage error\n");
 }
 
 QString VersionText() { return QStringLiteral("terrella-render " TERRELLA_VERSION "\n"); }

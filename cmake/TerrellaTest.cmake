@@ -8,11 +8,12 @@
 #     [ENVIRONMENT <NAME=value>...]      set for every test
 #     [OUTPUT_DIRECTORY <dir>]           where the program is written (its program directory)
 #     [WORKING_DIRECTORY <dir>]          where its tests run
+#     [RUN_THROUGH <program>]            a program that starts it (listing and running its tests)
 #     [TIMEOUT <seconds>])
 #
 # Every test of the program is discovered by name, so ctest lists and runs each one.
 function(terrella_add_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "OUTPUT_DIRECTORY;WORKING_DIRECTORY;TIMEOUT"
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "OUTPUT_DIRECTORY;WORKING_DIRECTORY;RUN_THROUGH;TIMEOUT"
                         "SOURCES;LIBS;DEFINITIONS;DEPENDS;ENVIRONMENT")
   # A misspelt keyword would otherwise become a source file or a library name.
   if(arg_UNPARSED_ARGUMENTS OR arg_KEYWORDS_MISSING_VALUES OR NOT arg_SOURCES)
@@ -34,6 +35,10 @@ function(terrella_add_test name)
   endif()
   if(arg_OUTPUT_DIRECTORY)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${arg_OUTPUT_DIRECTORY})
+  endif()
+  if(arg_RUN_THROUGH)
+    # Read by the test discovery, which runs the program through it too.
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${arg_RUN_THROUGH})
   endif()
 
   set(discovery ${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60)
@@ -61,9 +66,10 @@ endfunction()
 # OUTPUT_DIRECTORY names another, and run from another working directory. Start-up is
 # pointed at a sample server that refuses at once, so it tries and finds nothing.
 #
-#   terrella_add_desktop_test(<name> SOURCES <file>... [OUTPUT_DIRECTORY <dir>] [DEPENDS <target>...])
+#   terrella_add_desktop_test(<name> SOURCES <file>... [LIBS <target>...] [OUTPUT_DIRECTORY <dir>]
+#                             [DEPENDS <target>...] [RUN_THROUGH <program>])
 function(terrella_add_desktop_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "OUTPUT_DIRECTORY" "SOURCES;DEPENDS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "OUTPUT_DIRECTORY;RUN_THROUGH" "SOURCES;LIBS;DEPENDS")
   if(arg_UNPARSED_ARGUMENTS OR arg_KEYWORDS_MISSING_VALUES)
     message(FATAL_ERROR "terrella_add_desktop_test(${name}): unknown or empty arguments "
                         "'${arg_UNPARSED_ARGUMENTS}${arg_KEYWORDS_MISSING_VALUES}'")
@@ -71,14 +77,17 @@ function(terrella_add_desktop_test name)
   if(NOT arg_OUTPUT_DIRECTORY)
     set(arg_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/desktop_tests)
   endif()
-  set(depends)
+  set(extra)
   if(arg_DEPENDS)
-    set(depends DEPENDS ${arg_DEPENDS})
+    list(APPEND extra DEPENDS ${arg_DEPENDS})
+  endif()
+  if(arg_RUN_THROUGH)
+    list(APPEND extra RUN_THROUGH ${arg_RUN_THROUGH})
   endif()
   terrella_add_test(${name}
     SOURCES ${arg_SOURCES}
-    LIBS terrella_desktop_test_support
-    ${depends}
+    LIBS terrella_desktop_test_support ${arg_LIBS}
+    ${extra}
     OUTPUT_DIRECTORY ${arg_OUTPUT_DIRECTORY}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     ENVIRONMENT QT_QPA_PLATFORM=offscreen TERRELLA_SAMPLE_BASE=http://127.0.0.1:9

@@ -10,6 +10,7 @@
 #include "app/program_dir.h"
 #include "numeric/number_text.h"
 #include "pictures/background_window.h"
+#include "pictures/picture_folders.h"
 #include "pictures/sample_download.h"
 #include "pictures/texture_window.h"
 #include "pictures/view_window.h"
@@ -126,10 +127,15 @@ void TControl_Panel::SetDraw3D() {
     Draw3D->move(0, 0);
     Draw3D->show();
     ProgramDir = ProgramDirOf(QCoreApplication::applicationFilePath().toStdString());
-    OpenDialog1->InitialDir = QString::fromStdString(ProgramDir);
-    DownloadSamples(ProgramDir);
-    FormOfBackGround->LoadPictureFile(QString::fromStdString(ProgramDir + "Conus.bmp"));
-    FormOfTexture->LoadPictureFile(QString::fromStdString(ProgramDir + "EarthMap.bmp"));
+    // A program that can write its own folder fetches there; an installed one cannot, and
+    // fetches into the user's folder. Each picture then comes from the first folder holding it.
+    const PictureFolders folders = PictureFoldersOf(QString::fromStdString(ProgramDir));
+    DownloadSamples(folders.fetch.toStdString());
+    const QString conus = FindPicture(folders, QStringLiteral("Conus.bmp"));
+    const QString earthMap = FindPicture(folders, QStringLiteral("EarthMap.bmp"));
+    OpenDialog1->InitialDir = conus.left(conus.lastIndexOf(u'/') + 1);  // where the pictures are
+    FormOfBackGround->LoadPictureFile(conus);
+    FormOfTexture->LoadPictureFile(earthMap);
 }
 
 }  // namespace terrella

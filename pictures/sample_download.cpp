@@ -93,6 +93,13 @@ private:
     std::string path_;
 };
 
+// The user's picture folder may not exist yet; new folders are private to the user, as
+// the XDG base directories ask. A failure shows up as a failed fetch.
+void CreateFolder(const std::string& folder) {
+    for (std::size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1))
+        ::mkdir(folder.substr(0, slash).c_str(), 0700);
+}
+
 bool IsSuccess(long status) { return status >= 200 && status <= 299; }
 
 struct Transfer {
@@ -137,7 +144,7 @@ bool Configure(CURL* curl, const std::string& url, const FetchOptions& options, 
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxSampleBytes));
     // An error status ends the transfer before its body is read.
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Terrella/1.0");
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Terrella/" TERRELLA_VERSION);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
     return true;
@@ -187,13 +194,14 @@ void FetchFile(const std::string& url, const std::string& fileName, const FetchO
 
 void FetchFile(const std::string& url, const std::string& fileName) { FetchFile(url, fileName, FetchOptions{}); }
 
-void DownloadSamples(const std::string& programDir) {
+void DownloadSamples(const std::string& destination) {
     try {
         std::string base = SampleBaseAddress();
         if (base.empty()) return;
         // The folder begins with "/"; a base written with a final "/" must not double it.
         if (base.back() == '/') base.pop_back();
-        for (const char* name : kSampleNames) FetchFile(base + kSampleFolder + name, programDir + name);
+        CreateFolder(destination);
+        for (const char* name : kSampleNames) FetchFile(base + kSampleFolder + name, destination + name);
     } catch (...) {
     }
 }

@@ -16,8 +16,8 @@ std::string SampleBaseAddress();
 // rename); any failure leaves it exactly as it was. Reports nothing.
 void FetchFile(const std::string& url, const std::string& fileName);
 
-// "Conus.bmp", then "EarthMap.bmp", from the sample folder into `programDir` (which ends in
-// "/"). Skipped when there is no server to ask.
-void DownloadSamples(const std::string& programDir);
+// "Conus.bmp", then "EarthMap.bmp", from the sample folder into `destination` (which ends in
+// "/"; created when missing). Skipped when there is no server to ask.
+void DownloadSamples(const std::string& destination);
 
 }  // namespace terrella
