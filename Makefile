@@ -6,9 +6,10 @@ SUDO     := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 LAUNCHER := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
             libcurl4-openssl-dev libpng-dev libwebp-dev libgif-dev libgtest-dev libgmock-dev libbenchmark-dev \
-            xvfb xauth fonts-dejavu-core python3
+            xvfb xauth fonts-dejavu-core python3 \
+            help2man desktop-file-utils appstream man-db dpkg-dev file mount
 
-.PHONY: all deps configure build run test test-sanitize clean fuzz bench
+.PHONY: all deps configure build run test test-sanitize clean fuzz bench package
 
 all: build
 
@@ -37,6 +38,10 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The Debian package, terrella_<version>_<arch>.deb in $(BUILD)/.
+package: build
+	cd $(BUILD) && cpack
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer. Leak reports
 # are off: Qt and fontconfig keep caches for the life of the process.

@@ -1,0 +1,54 @@
+#!/bin/sh
+# Installs the build into a temporary prefix and checks it as a user and a packager would:
+# every file in its place, the installed terrella-render finding its pictures from another
+# directory, and the desktop entry, the AppStream metadata and the manual pages passing
+# their validators.
+# Usage: install_test.sh BUILD_DIR VERSION APP_ID
+set -eu
+build=$1 version=$2 app_id=$3
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+fail() { echo "FAIL: $*"; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" > "$work/install.log" || { cat "$work/install.log"; fail "cmake --install"; }
+
+share=$prefix/share
+for file in bin/terrella bin/terrella-render share/terrella/EarthMap.bmp share/terrella/Conus.bmp \
+            "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml" \
+            share/man/man1/terrella.1.gz share/man/man1/terrella-render.1.gz share/doc/terrella/copyright; do
+    [ -f "$prefix/$file" ] || fail "$file is not installed"
+done
+for size in 16 22 24 32 48 64 128 256; do
+    icon=$share/icons/hicolor/${size}x$size/apps/$app_id.png
+    [ -f "$icon" ] || fail "no $size x $size icon"
+    # The PNG header's width and height: big-endian, bytes 17 to 24.
+    dims=$(od -An -tu1 -j16 -N8 "$icon" | awk '{print $1*16777216 + $2*65536 + $3*256 + $4 "x" $5*16777216 + $6*65536 + $7*256 + $8}')
+    [ "$dims" = "${size}x$size" ] || fail "the ${size}x$size icon is $dims"
+done
+grep -qx "Icon=$app_id" "$share/applications/$app_id.desktop" || fail "the desktop entry names another icon"
+
+# From a directory with no pictures: the installed pictures are found in share/terrella,
+# and the view is the default one the build drew (the screenshot).
+mkdir "$work/elsewhere"
+(cd "$work/elsewhere" && XDG_DATA_HOME="$work/data" "$prefix/bin/terrella-render" -q -o view.png) ||
+    fail "the installed terrella-render did not render"
+cmp -s "$work/elsewhere/view.png" "$build/packaging/default-view.png" || fail "the installed render differs from the default view"
+[ "$("$prefix/bin/terrella-render" --version)" = "terrella-render $version" ] || fail "terrella-render --version"
+
+desktop-file-validate "$share/applications/$app_id.desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net "$share/metainfo/$app_id.metainfo.xml" || fail "appstreamcli validate"
+grep -q "<release version=\"$version\"" "$share/metainfo/$app_id.metainfo.xml" || fail "the metadata's release is not $version"
+for page in terrella terrella-render; do
+    LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$share/man/man1/$page.1.gz" > "$work/$page.txt" 2> "$work/$page.err" ||
+        fail "man -l $page"
+    [ ! -s "$work/$page.err" ] || { cat "$work/$page.err"; fail "man -l $page warns"; }
+    grep -q "$version" "$work/$page.txt" || fail "the $page page does not carry version $version"
+done
+# The manual page is made from --help: every option there is in it, with its words.
+"$prefix/bin/terrella-render" --help | grep -o -- '--[a-z0-9-]*' | sort -u | while read -r option; do
+    grep -q -- "$option" "$work/terrella-render.txt" || fail "the manual page lacks $option"
+done
+grep -q "a usage error" "$work/terrella-render.txt" || fail "the manual page lacks the exit status"
+echo "installed, found its pictures, and validated"
