@@ -18,8 +18,8 @@
 #include "pictures/background_window.h"
 #include "pictures/picture_file.h"
 #include "pictures/texture_window.h"
-#include "app/desktop_fixture.h"
-#include "pictures/loopback_http_server.h"
+#include "testsupport/desktop_fixture.h"
+#include "testsupport/loopback_http_server.h"
 
 namespace terrella {
 namespace {
