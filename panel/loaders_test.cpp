@@ -52,7 +52,7 @@ TEST_F(Loaders, DialogStartsInTheProgramDirectoryWithThePanelsFilter) {
 
 TEST_F(Loaders, TextureLoadingReplacesTheTextureAndItsControlTakesItsSize) {
     LoadSmallPictures();
-    const Picture texture = Uniform(1200, 300, 200, 0, 0);
+    const Picture texture = Uniform(1200, 300, {200, 0, 0});
     ChooseInDialog(WriteFile("wide.bmp", texture));
     Control_Panel->LoadingButton->click();
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(' ').toStdString();
@@ -62,7 +62,7 @@ TEST_F(Loaders, TextureLoadingReplacesTheTextureAndItsControlTakesItsSize) {
 
 TEST_F(Loaders, BackGroundLoadingReplacesTheBackgroundAndTheNextStartUsesIt) {
     LoadSmallPictures();
-    const Picture background = Uniform(1024, 768, 1, 2, 3);
+    const Picture background = Uniform(1024, 768, {1, 2, 3});
     ChooseInDialog(WriteFile("sky.bmp", background));
     Control_Panel->Button1->click();
     EXPECT_TRUE(FormOfBackGround->Image1->Bitmap() == background);
@@ -121,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(Files, LoaderErrors,
 
 TEST_F(Loaders, ContextMenuLoadRunsTheSameLoader) {
     LoadSmallPictures();
-    const Picture texture = Uniform(1100, 60, 0, 0, 90);
-    const Picture background = Uniform(1024, 768, 90, 0, 0);
+    const Picture texture = Uniform(1100, 60, {0, 0, 90});
+    const Picture background = Uniform(1024, 768, {90, 0, 0});
     ChooseInDialog(WriteFile("menu-texture.bmp", texture));
     FormOfTexture->LoadAction->trigger();
     EXPECT_TRUE(FormOfTexture->Image1->Bitmap() == texture);
@@ -144,11 +144,11 @@ void Drop(QWidget* window, const QString& fileName) {
 
 TEST_F(Loaders, ADroppedFileIsLoadedIntoThatWindow) {
     LoadSmallPictures();
-    const Picture texture = Uniform(1300, 80, 5, 6, 7);
+    const Picture texture = Uniform(1300, 80, {5, 6, 7});
     Drop(FormOfTexture, WriteFile("dropped.bmp", texture));
     EXPECT_TRUE(FormOfTexture->Image1->Bitmap() == texture);
     EXPECT_EQ(FormOfTexture->Image1->size(), QSize(1300, 80));
-    EXPECT_TRUE(FormOfBackGround->Image1->Bitmap() == Uniform(1024, 768, 10, 20, 30));
+    EXPECT_TRUE(FormOfBackGround->Image1->Bitmap() == Uniform(1024, 768, {10, 20, 30}));
 }
 
 TEST_F(Loaders, ADroppedBadFileIsReportedAndTheWindowKeepsItsPicture) {

@@ -18,15 +18,12 @@
 #include <vector>
 
 #include "numeric/error.h"
+#include "testsupport/test_picture.h"
 
 namespace terrella {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-struct Rgb {
-    std::uint8_t r, g, b;
-    friend bool operator==(const Rgb&, const Rgb&) = default;
-};
 using ColourAt = std::function<Rgb(int x, int y)>;  // y = 0 is the top row
 
 void Put16(Bytes& b, std::uint32_t v) {

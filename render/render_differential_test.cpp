@@ -14,6 +14,7 @@
 
 #include "render/render_pass.h"
 #include "testsupport/reference_pass.h"
+#include "testsupport/test_picture.h"
 #include "view/parameters.h"
 
 namespace terrella {
@@ -23,20 +24,6 @@ using PassFunction = void (*)(TDraw3D&, const Picture&, int, int, const Picture&
 
 std::uint64_t Mix(std::uint64_t h, std::uint64_t v) { return (h ^ v) * 0x100000001B3ull + (h >> 29); }
 std::uint64_t Bits(double x) { return std::bit_cast<std::uint64_t>(x); }
-
-std::uint64_t HashPicture(const Picture& picture) {
-    std::uint64_t h = Mix(std::uint64_t(picture.Width()), std::uint64_t(picture.Height()));
-    const std::size_t size = std::size_t(picture.Stride()) * std::size_t(picture.Height());
-    const std::uint8_t* bytes = picture.Bits();
-    std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + i, 8);
-        h = Mix(h, word);
-    }
-    for (; i < size; ++i) h = Mix(h, bytes[i]);
-    return h;
-}
 
 // What a pass left in the current point: checked after every row through the gauge call.
 std::uint64_t HashPoint(const TDraw3D& v) {
@@ -92,8 +79,8 @@ public:
         log.push_back(std::uint64_t(counts_.rows) << 40 ^ std::uint64_t(counts_.texels) << 20 ^
                       std::uint64_t(counts_.visible));
     }
-    void ShowView() override { Record(3, HashPicture(view_.ViewPicture)); }
-    void Repaint() override { Record(4, HashPicture(view_.ViewPicture)); }
+    void ShowView() override { Record(3, PictureHash(view_.ViewPicture)); }
+    void Repaint() override { Record(4, PictureHash(view_.ViewPicture)); }
     void ProcessMessages() override {
         Record(5, 0);
         if (messages_++ != interruption_.at || depth_ > 0) return;
@@ -536,6 +523,56 @@ TEST(RenderDifferential, FullSizeTextureFromAnotherSide) {
     scene.description = SceneMaker::Describe(scene);
     Compare(scene);
 }
+
+// Views chosen by hand, each a whole picture over a texture of many kinds of texel.
+struct ChosenView {
+    const char* name;
+    int width, height;  // of the texture
+    ParameterTexts texts;
+};
+
+ParameterTexts FromAnotherSide() {
+    ParameterTexts side;
+    side.AlfaView = "200";
+    side.BetaView = "-35";
+    side.D = "7";
+    side.AlfaLight = "170";
+    side.BetaLight = "-20";
+    side.X1 = "-3";
+    side.X2 = "3.5";
+    side.Y1 = "-2.2";
+    return side;
+}
+
+ParameterTexts EyeCloseAbove() {
+    ParameterTexts close;
+    close.AlfaView = "300";
+    close.BetaView = "80";
+    close.D = "2.5";
+    return close;
+}
+
+class ChosenViews : public testing::TestWithParam<ChosenView> {};
+
+TEST_P(ChosenViews, DrawTheLiteralPassesPicture) {
+    const auto& c = GetParam();
+    Scene scene;
+    scene.texts = c.texts;
+    scene.texture = Filled(c.width, c.height, TexturePattern);
+    scene.width = c.width;
+    scene.height = c.height;
+    scene.background = Filled(1024, 768, BackgroundPattern);
+    scene.description = SceneMaker::Describe(scene);
+    const Outcome outcome = Compare(scene);
+    EXPECT_EQ(outcome.error, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(RenderDifferential, ChosenViews, testing::Values(
+    ChosenView{"PanelDefaults", 1100, 60, {}},
+    ChosenView{"AnotherSide", 1500, 333, FromAnotherSide()},
+    ChosenView{"EyeCloseAbove", 1200, 100, EyeCloseAbove()},
+    ChosenView{"NarrowTexture", 640, 320, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace terrella

@@ -1,67 +1,23 @@
 // The render pass: sweep counts, texture rows and columns read, the gauge, the refreshes,
-// the rim, the background, the errors, a nested pass, and whole pictures against a
-// reference sweep written step by step.
+// the rim, the background, the errors, a nested pass, and the pixels of a uniform globe.
+// Whole pictures against the literal pass are render_differential_test.cpp's.
 #include "render/render_pass.h"
 #include "render/render_view.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "numeric/error.h"
-#include "testsupport/reference_pass.h"
+#include "testsupport/test_picture.h"
 #include "view/parameters.h"
 
 namespace terrella {
 namespace {
-
-struct Rgb {
-    std::uint8_t r, g, b;
-    friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Rgb& c) {
-    return out << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ")";
-}
-
-void SetPixel(Picture& p, int x, int y, Rgb c) {
-    std::uint8_t* at = p.ScanLine(y) + 3 * x;
-    at[0] = c.b, at[1] = c.g, at[2] = c.r;
-}
-Rgb GetPixel(const Picture& p, int x, int y) {
-    const std::uint8_t* at = p.ScanLine(y) + 3 * x;
-    return {at[2], at[1], at[0]};
-}
-Picture Filled(int width, int height, const std::function<Rgb(int, int)>& colour) {
-    Picture p(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) SetPixel(p, x, y, colour(x, y));
-    return p;
-}
-Picture Uniform(int width, int height, Rgb c) {
-    return Filled(width, height, [c](int, int) { return c; });
-}
-Rgb BackgroundPattern(int x, int y) { return {std::uint8_t(x * 7), std::uint8_t(y * 3), std::uint8_t(x + y)}; }
-
-// Texels of many kinds: land, water, black, white, bright greens; fixed by the position.
-Rgb TexturePattern(int x, int y) {
-    std::uint32_t h = std::uint32_t(x) * 2654435761u ^ std::uint32_t(y) * 40503u;
-    h ^= h >> 13;
-    h *= 0x5bd1e995u;
-    h ^= h >> 15;
-    switch (h % 8) {
-        case 0: return {0, 0, 0};
-        case 1: return {255, 255, 255};
-        case 2: return {std::uint8_t(h >> 8), std::uint8_t(h >> 16), std::uint8_t((h >> 24) | 0x80)};  // often water
-        case 3: return {20, 60, 140};
-        case 4: return {150, 120, 90};
-        case 5: return {100, 240, 90};  // green above 221
-        default: return {std::uint8_t(h >> 8), std::uint8_t(h >> 16), std::uint8_t(h >> 24)};
-    }
-}
 
 // Records what the pass asks of its host.
 struct Recorder : RenderHost {
@@ -478,78 +434,82 @@ TEST(RenderPassNested, APassStartedFromProcessMessagesEndsTheOuterOneAtOnce) {
 // ---------------------------------------------------------------------------------------
 // Whole pictures.
 
-std::uint64_t Fnv1a(const Picture& p) {
-    std::uint64_t hash = 1469598103934665603ull;
-    for (int y = 0; y < p.Height(); ++y) {
-        const std::uint8_t* row = p.ScanLine(y);
-        for (int i = 0; i < 3 * p.Width(); ++i) hash = (hash ^ row[i]) * 1099511628211ull;
-    }
-    return hash;
-}
-
 TEST(RenderPassPicture, TheGlobeCentreOfThePanelDefaultsIsAt658_402) {
     const Outcome o = Render(Uniform(1100, 10, {150, 120, 90}), DefaultBackground());
     ASSERT_EQ(o.error, "");
     EXPECT_EQ(ScreenOf(o.view, {0, 0, 0}), (ScreenPoint{658, 402}));
 }
 
-TEST(RenderPassPicture, MatchesTheReferenceSweepPixelForPixel) {
-    struct Case {
-        const char* name;
-        int w, h;
-        ParameterTexts texts;
-    };
-    ParameterTexts side;
-    side.AlfaView = "200";
-    side.BetaView = "-35";
-    side.D = "7";
-    side.AlfaLight = "170";
-    side.BetaLight = "-20";
-    side.X1 = "-3";
-    side.X2 = "3.5";
-    side.Y1 = "-2.2";
-    ParameterTexts close;
-    close.AlfaView = "300";
-    close.BetaView = "80";
-    close.D = "2.5";
-    const std::vector<Case> cases = {
-        {"defaults", 1100, 60, {}},
-        {"another view", 1500, 333, side},
-        {"eye close above", 1200, 100, close},
-        {"narrow texture", 640, 320, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Picture texture = Filled(c.w, c.h, TexturePattern);
-        const Outcome o = Render(texture, DefaultBackground(), c.texts);
-        ASSERT_EQ(o.error, "");
-        // The literal long-double pass, written apart from the product's.
-        TDraw3D reference_view = NewView(c.texts);
-        RenderHost quiet;
-        RenderCounts reference_counts;
-        reference::RenderPass(reference_view, texture, texture.Width(), texture.Height(), DefaultBackground(), quiet,
-                              reference_counts);
-        const Picture& expected = reference_view.ViewPicture;
-        int differing = 0;
-        for (int y = 0; y < 768; ++y)
-            for (int x = 0; x < 1024; ++x)
-                if (!(GetPixel(o.view.ViewPicture, x, y) == GetPixel(expected, x, y)) && differing++ < 5)
-                    ADD_FAILURE() << "pixel " << x << "," << y << ": " << GetPixel(o.view.ViewPicture, x, y)
-                                  << " instead of " << GetPixel(expected, x, y);
-        EXPECT_EQ(differing, 0);
-    }
+// A uniform land texture under the panel defaults on a dark background. The texels lie
+// about 1.7 pixels apart near the middle of the disc, so not every pixel is drawn, but every
+// drawn one shows a point near where it lies, shaded as render/shading_test.cpp works out.
+constexpr Rgb kLand{150, 120, 90};
+constexpr Rgb kNight{0, 0, 40};
+
+const Outcome& UniformLandGlobe() {
+    static const Outcome o = Render(Uniform(1100, 550, kLand), Uniform(1024, 768, kNight));
+    return o;
 }
 
-TEST(RenderPassPicture, GoldenUniformLandGlobe) {
-    // A uniform land texture under the panel defaults: the picture's checksum is pinned, so
-    // that any change of what the pass draws (an optimisation included) shows here.
-    const Outcome o = Render(Uniform(1100, 550, {150, 120, 90}), Uniform(1024, 768, {0, 0, 40}));
+TEST(RenderPassPicture, AUniformLandGlobeStaysInsideItsOutline) {
+    const Outcome& o = UniformLandGlobe();
     ASSERT_EQ(o.error, "");
     const Picture& p = o.view.ViewPicture;
-    EXPECT_EQ(GetPixel(p, 0, 0), (Rgb{0, 0, 40}));
-    EXPECT_EQ(GetPixel(p, 658, 402), (Rgb{0, 0, 40})) << "the centre is not on the globe's surface";
-    EXPECT_EQ(Fnv1a(p), 7369532851910301836ull) << "pinned checksum";
+    EXPECT_EQ(GetPixel(p, 0, 0), kNight);
+    EXPECT_EQ(GetPixel(p, 658, 402), kNight) << "the centre is not on the globe's surface";
+    // The outline is the globe's radius 2 at SX pixels a unit about the centre (OX, OY);
+    // rounding moves a point at most half a pixel's diagonal.
+    const double radius = 2 * o.view.SX, rounding = std::sqrt(0.5);
+    int ring = 0, ringDrawn = 0;  // the pixels within a pixel inside the outline
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x) {
+            const double r = std::hypot(x - o.view.OX, y - o.view.OY);
+            const bool drawn = GetPixel(p, x, y) != kNight;
+            if (r > radius + rounding) {
+                ASSERT_FALSE(drawn) << x << "," << y << " lies outside the globe";
+            }
+            if (r > radius - 1 && r <= radius + rounding) {
+                ++ring;
+                ringDrawn += drawn;
+            }
+        }
+    // Seen edge-on, the globe's points crowd together there: nearly every pixel is drawn.
+    EXPECT_GT(ringDrawn, 0.8 * ring) << ringDrawn << " of " << ring;
 }
+
+struct GlobePointCase {
+    const char* name;
+    double latitude, longitude;  // degrees
+    Rgb colour;                  // of every drawn pixel within two pixels of its point
+};
+
+class UniformLandGlobePoint : public testing::TestWithParam<GlobePointCase> {};
+
+TEST_P(UniformLandGlobePoint, ShowsTheWorkedShadingAroundIt) {
+    const auto& c = GetParam();
+    const Outcome& o = UniformLandGlobe();
+    ASSERT_EQ(o.error, "");
+    TVector point;
+    SpherePoint(point, StoreDouble(c.longitude * kDegree), StoreDouble(c.latitude * kDegree));
+    const ScreenPoint at = ScreenOf(o.view, point);
+    int drawn = 0;
+    for (int y = at.Y - 2; y <= at.Y + 2; ++y)
+        for (int x = at.X - 2; x <= at.X + 2; ++x) {
+            const Rgb pixel = GetPixel(o.view.ViewPicture, x, y);
+            if (pixel == kNight) continue;
+            ++drawn;
+            EXPECT_EQ(pixel, c.colour) << x << "," << y;
+        }
+    EXPECT_GE(drawn, 8) << "with texels 1.7 pixels apart about a third of the 25 are drawn";
+}
+
+// Under the light the intensity is 1 within a hair, and the land curve gives
+// 1.15 · 1^1.5 = 1.15 (a little less in single precision): 150 · 1.15 = 172.5 → 172,
+// 120 · 1.15 = 138 → 137, 90 · 1.15 = 103.5 → 103. Beyond the terminator all is black.
+INSTANTIATE_TEST_SUITE_P(RenderPassPicture, UniformLandGlobePoint, testing::Values(
+    GlobePointCase{"UnderTheLight", 13, 49, {172, 137, 103}},
+    GlobePointCase{"AwayFromTheLight", 0, 300, {0, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace terrella

@@ -9,17 +9,6 @@
 
 namespace terrella {
 
-Picture Uniform(int width, int height, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-    Picture picture(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            picture.ScanLine(y)[3 * x] = blue;
-            picture.ScanLine(y)[3 * x + 1] = green;
-            picture.ScanLine(y)[3 * x + 2] = red;
-        }
-    return picture;
-}
-
 void DesktopTest::SetUp() {
     ASSERT_TRUE(folder.isValid());
     SetErrorBox([this](const QString& text, const QString& title) {
@@ -51,8 +40,8 @@ void DesktopTest::ChooseInDialog(const QString& fileName) {
 }
 
 void DesktopTest::LoadSmallPictures() {
-    FormOfTexture->LoadPictureFile(WriteFile("texture.bmp", Uniform(200, 100, 0, 200, 0)));
-    FormOfBackGround->LoadPictureFile(WriteFile("background.bmp", Uniform(1024, 768, 10, 20, 30)));
+    FormOfTexture->LoadPictureFile(WriteFile("texture.bmp", Uniform(200, 100, {0, 200, 0})));
+    FormOfBackGround->LoadPictureFile(WriteFile("background.bmp", Uniform(1024, 768, {10, 20, 30})));
 }
 
 }  // namespace terrella

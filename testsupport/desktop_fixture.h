@@ -7,14 +7,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <cstdint>
-
+#include "testsupport/test_picture.h"
 #include "view/picture.h"
 
 namespace terrella {
-
-// A picture of one colour.
-Picture Uniform(int width, int height, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 
 class DesktopTest : public testing::Test {
 protected:
