@@ -46,11 +46,11 @@ Picture Loaded(const QString& fileName) {
 
 // Both pictures of a kind no shipped picture is: a 1100 x 4 texture, a plain background.
 const QByteArray& ServedEarthMap() {
-    static const QByteArray bytes = BitmapBytes(Uniform(1100, 4, 10, 200, 30));
+    static const QByteArray bytes = BitmapBytes(Uniform(1100, 4, {10, 200, 30}));
     return bytes;
 }
 const QByteArray& ServedConus() {
-    static const QByteArray bytes = BitmapBytes(Uniform(1024, 768, 5, 6, 7));
+    static const QByteArray bytes = BitmapBytes(Uniform(1024, 768, {5, 6, 7}));
     return bytes;
 }
 
@@ -101,8 +101,8 @@ TEST_F(InstalledWithSampleServer, FetchesIntoTheUserFolderAndLoadsFromThere) {
     EXPECT_EQ(fetched.readAll(), ServedEarthMap());
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(ProgramDir) + QStringLiteral("EarthMap.bmp")));
 
-    EXPECT_TRUE(FormOfTexture->Image1->Bitmap() == Uniform(1100, 4, 10, 200, 30));
-    EXPECT_TRUE(FormOfBackGround->Image1->Bitmap() == Uniform(1024, 768, 5, 6, 7));
+    EXPECT_TRUE(FormOfTexture->Image1->Bitmap() == Uniform(1100, 4, {10, 200, 30}));
+    EXPECT_TRUE(FormOfBackGround->Image1->Bitmap() == Uniform(1024, 768, {5, 6, 7}));
     EXPECT_EQ(Control_Panel->OpenDialog1->InitialDir, UserFolder());
 }
 
@@ -129,7 +129,7 @@ protected:
 
 TEST_F(InstalledWithAnEarlierFetch, PrefersTheUserFolderOverTheInstalledPicture) {
     EXPECT_TRUE(startUpBoxes.isEmpty()) << startUpBoxes.join(u' ').toStdString();
-    EXPECT_TRUE(FormOfTexture->Image1->Bitmap() == Uniform(1100, 4, 10, 200, 30));
+    EXPECT_TRUE(FormOfTexture->Image1->Bitmap() == Uniform(1100, 4, {10, 200, 30}));
     EXPECT_TRUE(FormOfBackGround->Image1->Bitmap() == Loaded(InstalledFolder() + QStringLiteral("Conus.bmp")));
 }
 
