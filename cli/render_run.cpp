@@ -14,6 +14,7 @@
 
 #include "numeric/error.h"
 #include "pictures/picture_file.h"
+#include "view/view_fields.h"
 
 namespace terrella::cli {
 namespace {
@@ -53,7 +54,7 @@ void AppendDouble(std::string& out, double value) {
     out.append(text, end);
 }
 
-void AppendVector(std::string& out, std::initializer_list<double> values) {
+void AppendList(std::string& out, std::initializer_list<double> values) {
     out += '[';
     bool first = true;
     for (double v : values) {
@@ -63,6 +64,11 @@ void AppendVector(std::string& out, std::initializer_list<double> values) {
     }
     out += ']';
 }
+
+void AppendValue(std::string& out, double value) { AppendDouble(out, value); }
+void AppendValue(std::string& out, TVector value) { AppendList(out, {value.x, value.y, value.z}); }
+void AppendValue(std::string& out, TPoint2D value) { AppendList(out, {value.X, value.Y}); }
+void AppendValue(std::string& out, std::uint8_t value) { out += std::to_string(value); }
 
 void AppendString(std::string& out, const std::string& text) {
     out += '"';
@@ -97,26 +103,11 @@ std::string StateJson(const TDraw3D& v, const RenderCounts& counts, const std::s
         out += name;
         out += "\": ";
     };
-    const std::pair<const char*, double> scalars[] = {{"X1", v.X1}, {"X2", v.X2}, {"Y1", v.Y1}, {"Y2", v.Y2},
-                                                     {"SX", v.SX}, {"SY", v.SY}, {"OX", v.OX}, {"OY", v.OY}};
-    for (const auto& [name, value] : scalars) {
-        field(name);
-        AppendDouble(out, value);
-    }
-    const std::pair<const char*, TVector> vectors[] = {{"Eye", v.Eye}, {"Normal", v.Normal}, {"Light", v.Light}};
-    for (const auto& [name, value] : vectors) {
-        field(name);
-        AppendVector(out, {value.x, value.y, value.z});
-    }
-    const std::pair<const char*, TPoint2D> axes[] = {{"AxisX", v.AxisX}, {"AxisY", v.AxisY}, {"AxisZ", v.AxisZ}};
-    for (const auto& [name, value] : axes) {
-        field(name);
-        AppendVector(out, {value.X, value.Y});
-    }
-    field("PhiStep");
-    AppendDouble(out, v.PhiStep);
-    field("ThetaStep");
-    AppendDouble(out, v.ThetaStep);
+    ForEachViewField([&](const ViewField& f, auto member) {
+        if (!f.inStateFile) return;
+        field(f.name);
+        AppendValue(out, v.*member);
+    });
     field("rows");
     out += std::to_string(counts.rows);
     field("texels");

@@ -31,8 +31,9 @@ void WriteViewPicture(const TDraw3D& view, const QString& fileName);
 // The state file (StateJson) into `fileName`, whole or not at all.
 void WriteState(const QString& fileName, const TDraw3D& view, const RenderCounts& counts, const std::string& error);
 
-// The state file's text: the view state and the counts, doubles with 17 significant digits;
-// `error` is null or the message that ended the run.
+// The state file's text: the view-state fields marked for it in view/view_fields.h, in the
+// list's order, then the counts; doubles with 17 significant digits; `error` is null or the
+// message that ended the run.
 std::string StateJson(const TDraw3D& view, const RenderCounts& counts, const std::string& error);
 
 // Writes a file through a temporary one in the same folder and a rename, so that the name

@@ -12,36 +12,25 @@
 #include <vector>
 
 #include "render/shading_kernel.h"
+#include "view/view_fields.h"
 
 namespace terrella {
 namespace {
 
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-bool SameBits(TVector a, TVector b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-bool SameBits(TPoint2D a, TPoint2D b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
 // The view state the fast sweep relies on, as it was when the sweep began.
 struct Snapshot {
-    double phi_start, phi_step, phi_end, theta_step, theta_end;
-    TVector normal, eye, light;
-    TPoint2D axis_x, axis_y, axis_z;
-    double sx, sy, ox, oy;
+    TDraw3D setUp;  // the set-up fields of view/view_fields.h; no picture
     const std::uint8_t* bits;
     int picture_width, picture_height, stride;
 
     explicit Snapshot(const TDraw3D& v)
-        : phi_start(v.PhiStart), phi_step(v.PhiStep), phi_end(v.PhiEnd), theta_step(v.ThetaStep),
-          theta_end(v.ThetaEnd), normal(v.Normal), eye(v.Eye), light(v.Light), axis_x(v.AxisX), axis_y(v.AxisY),
-          axis_z(v.AxisZ), sx(v.SX), sy(v.SY), ox(v.OX), oy(v.OY), bits(v.ViewPicture.Bits()),
-          picture_width(v.ViewPicture.Width()), picture_height(v.ViewPicture.Height()),
-          stride(v.ViewPicture.Stride()) {}
+        : bits(v.ViewPicture.Bits()), picture_width(v.ViewPicture.Width()), picture_height(v.ViewPicture.Height()),
+          stride(v.ViewPicture.Stride()) {
+        CopyFields(FieldRole::SetUp, v, setUp);
+    }
 
     bool Matches(const TDraw3D& v) const {
-        return SameBits(phi_start, v.PhiStart) && SameBits(phi_step, v.PhiStep) && SameBits(phi_end, v.PhiEnd) &&
-               SameBits(theta_step, v.ThetaStep) && SameBits(theta_end, v.ThetaEnd) && SameBits(normal, v.Normal) &&
-               SameBits(eye, v.Eye) && SameBits(light, v.Light) && SameBits(axis_x, v.AxisX) &&
-               SameBits(axis_y, v.AxisY) && SameBits(axis_z, v.AxisZ) && SameBits(sx, v.SX) && SameBits(sy, v.SY) &&
-               SameBits(ox, v.OX) && SameBits(oy, v.OY) && bits == v.ViewPicture.Bits() &&
+        return SameFields(FieldRole::SetUp, setUp, v) && bits == v.ViewPicture.Bits() &&
                picture_width == v.ViewPicture.Width() && picture_height == v.ViewPicture.Height() &&
                stride == v.ViewPicture.Stride();
     }
@@ -152,26 +141,26 @@ private:
 bool Finite(double x) { return std::isfinite(x); }
 
 bool FastSweep::Prepare(int width, int first_column) {
-    const Snapshot& s = snap_;
-    for (double x : {s.phi_start, s.phi_step, s.phi_end, s.sx, s.sy, s.ox, s.oy, s.axis_x.X, s.axis_x.Y, s.axis_y.X,
-                     s.axis_y.Y, s.axis_z.X, s.axis_z.Y, s.normal.x, s.normal.y, s.normal.z, s.light.x, s.light.y,
-                     s.light.z, s.eye.x, s.eye.y, s.eye.z})
+    const TDraw3D& s = snap_.setUp;
+    for (double x : {s.PhiStart, s.PhiStep, s.PhiEnd, s.SX, s.SY, s.OX, s.OY, s.AxisX.X, s.AxisX.Y, s.AxisY.X,
+                     s.AxisY.Y, s.AxisZ.X, s.AxisZ.Y, s.Normal.x, s.Normal.y, s.Normal.z, s.Light.x, s.Light.y,
+                     s.Light.z, s.Eye.x, s.Eye.y, s.Eye.z})
         if (!Finite(x)) return false;
-    if (!(s.phi_step > 0)) return false;
+    if (!(s.PhiStep > 0)) return false;
 
     // The longitude sequence, as the literal sweep accumulates it. A sum that overflows
     // raises in the middle of the first row: the literal sweep does that.
     const std::size_t most = std::size_t(width) * 4 + 16;
-    double phi = s.phi_start;
+    double phi = s.PhiStart;
     int column = first_column;
     try {
         do {
             if (phi_.size() >= most || phi_.size() >= (1u << 24)) return false;
             phi_.push_back(phi);
             column_.push_back(column);
-            phi = StoreDouble(Extended(phi) + s.phi_step);
+            phi = StoreDouble(Extended(phi) + s.PhiStep);
             if (++column >= width) column = 0;
-        } while (phi <= s.phi_end);
+        } while (phi <= s.PhiEnd);
     } catch (const Error&) {
         return false;
     }
@@ -192,19 +181,19 @@ bool FastSweep::Prepare(int width, int first_column) {
     // Margins. The double point differs from the stored one by at most 4.1 · 2^-53 of a
     // component (|P| ≤ 2: 9.1e-16); the double projection, offset and dot products add a
     // few roundings of their own. Each margin is ten times the sum, or more.
-    const double ax = std::fabs(s.axis_x.X) + std::fabs(s.axis_y.X) + std::fabs(s.axis_z.X);
-    const double ay = std::fabs(s.axis_x.Y) + std::fabs(s.axis_y.Y) + std::fabs(s.axis_z.Y);
-    const double reach_x = std::fabs(s.sx) * ax * 2.0001 + std::fabs(s.ox);
-    const double reach_y = std::fabs(s.sy) * ay * 2.0001 + std::fabs(s.oy);
+    const double ax = std::fabs(s.AxisX.X) + std::fabs(s.AxisY.X) + std::fabs(s.AxisZ.X);
+    const double ay = std::fabs(s.AxisX.Y) + std::fabs(s.AxisY.Y) + std::fabs(s.AxisZ.Y);
+    const double reach_x = std::fabs(s.SX) * ax * 2.0001 + std::fabs(s.OX);
+    const double reach_y = std::fabs(s.SY) * ay * 2.0001 + std::fabs(s.OY);
     // Beyond this a projected point could leave the 32-bit range and raise: leave those
     // views to the literal sweep, which raises where the steps do.
     if (!(reach_x < 2e9 && reach_y < 2e9 && ax < 1e6 && ay < 1e6)) return false;
-    margin_x_ = 1e-13 * (std::fabs(s.sx) * ax * 2.5 + std::fabs(s.ox) + 1);
-    margin_y_ = 1e-13 * (std::fabs(s.sy) * ay * 2.5 + std::fabs(s.oy) + 1);
-    const double n = std::fabs(s.normal.x) + std::fabs(s.normal.y) + std::fabs(s.normal.z);
+    margin_x_ = 1e-13 * (std::fabs(s.SX) * ax * 2.5 + std::fabs(s.OX) + 1);
+    margin_y_ = 1e-13 * (std::fabs(s.SY) * ay * 2.5 + std::fabs(s.OY) + 1);
+    const double n = std::fabs(s.Normal.x) + std::fabs(s.Normal.y) + std::fabs(s.Normal.z);
     if (!(n < 1e6)) return false;
     margin_dot_ = 1e-13 * n;
-    shading_ = ShadingSetup::For(s.eye, s.light);
+    shading_ = ShadingSetup::For(s.Eye, s.Light);
     return true;
 }
 
@@ -227,11 +216,11 @@ int FastSweep::PlanBand(const TDraw3D& view, const Picture& texture, int tex_row
         row.write_count = 0;
         row.ready.store(0, std::memory_order_relaxed);
         try {
-            theta = StoreDouble(Extended(theta) + snap_.theta_step);
+            theta = StoreDouble(Extended(theta) + snap_.setUp.ThetaStep);
         } catch (const Error&) {
             break;  // the sum overflows: Run raises it after drawing this row, as the steps do
         }
-        if (tex_row % kRefreshRows == 0 || !(theta <= snap_.theta_end) || count == kRefreshRows) break;
+        if (tex_row % kRefreshRows == 0 || !(theta <= snap_.setUp.ThetaEnd) || count == kRefreshRows) break;
     }
     return count;
 }
@@ -241,19 +230,19 @@ int FastSweep::PlanBand(const TDraw3D& view, const Picture& texture, int tex_row
 template <bool kBuffered>
 [[gnu::noinline]] FastSweep::Tally FastSweep::ExactTexel(RowWork& row, int j, std::uint8_t* bits,
                                                          Tally tally) const {
-    const Snapshot& s = snap_;
+    const TDraw3D& s = snap_.setUp;
     bool screened = false;
     try {
         const TVector p{StoreDouble(cos2_[j] * row.cos_theta), StoreDouble(sin2_[j] * row.cos_theta),
                         StoreDouble(2 * row.sin_theta)};
         const double qx =
-            StoreDouble(Extended(s.axis_x.X) * p.x + Extended(s.axis_y.X) * p.y + Extended(s.axis_z.X) * p.z);
+            StoreDouble(Extended(s.AxisX.X) * p.x + Extended(s.AxisY.X) * p.y + Extended(s.AxisZ.X) * p.z);
         const double qy =
-            StoreDouble(Extended(s.axis_x.Y) * p.x + Extended(s.axis_y.Y) * p.y + Extended(s.axis_z.Y) * p.z);
-        const int column = Round(Extended(s.sx) * qx + s.ox);
-        const int line = Round(Extended(s.oy) - Extended(s.sy) * qy);
+            StoreDouble(Extended(s.AxisX.Y) * p.x + Extended(s.AxisY.Y) * p.y + Extended(s.AxisZ.Y) * p.z);
+        const int column = Round(Extended(s.SX) * qx + s.OX);
+        const int line = Round(Extended(s.OY) - Extended(s.SY) * qy);
         screened = true;
-        if (!(TDraw3D::Dot(s.normal, p) > 0)) return tally;
+        if (!(TDraw3D::Dot(s.Normal, p) > 0)) return tally;
         ++tally.visible;
         const int tex_col = column_[j];
         if (!row.texels || tex_col >= texture_width_) throw Error(kScanLineOutOfRange);
@@ -263,9 +252,9 @@ template <bool kBuffered>
         tally.blue = texel[0];
         tally.has_colour = true;
         TVector to_centre, to_eye;
-        ShadeExact(p, s.eye, s.light, tally.red, tally.green, tally.blue, to_centre, to_eye);
+        ShadeExact(p, s.Eye, s.Light, tally.red, tally.green, tally.blue, to_centre, to_eye);
         if (column < 0 || column >= view_width_ || line < 0 || line >= view_height_) return tally;
-        const std::uint32_t offset = std::uint32_t(line) * std::uint32_t(s.stride) + 3 * std::uint32_t(column);
+        const std::uint32_t offset = std::uint32_t(line) * std::uint32_t(snap_.stride) + 3 * std::uint32_t(column);
         if constexpr (kBuffered) {
             row.writes[tally.writes++] = {offset, tally.blue, tally.green, tally.red};
         } else {
@@ -286,15 +275,15 @@ template <bool kBuffered>
 
 template <bool kBuffered>
 void FastSweep::ComputeRow(RowWork& row, std::uint8_t* bits, std::int32_t* candidate) const {
-    const Snapshot& s = snap_;
+    const TDraw3D& s = snap_.setUp;
     const double ct = double(row.cos_theta);
     const double pz = StoreDouble(2 * row.sin_theta);  // the stored z itself: the same in both forms
     // Per row, the point's x and y are c[j]·ct and s[j]·ct: the facing, the column and the
     // line are each two products and a constant. Regrouped, they differ from the literal
     // values by a few roundings of their largest term, well inside the margins.
-    const double fc = s.normal.x * ct, fs = s.normal.y * ct, f0 = s.normal.z * pz;
-    const double xc = s.sx * s.axis_x.X * ct, xs = s.sx * s.axis_y.X * ct, x0 = s.sx * s.axis_z.X * pz + s.ox;
-    const double yc = -s.sy * s.axis_x.Y * ct, ys = -s.sy * s.axis_y.Y * ct, y0 = s.oy - s.sy * s.axis_z.Y * pz;
+    const double fc = s.Normal.x * ct, fs = s.Normal.y * ct, f0 = s.Normal.z * pz;
+    const double xc = s.SX * s.AxisX.X * ct, xs = s.SX * s.AxisY.X * ct, x0 = s.SX * s.AxisZ.X * pz + s.OX;
+    const double yc = -s.SY * s.AxisX.Y * ct, ys = -s.SY * s.AxisY.Y * ct, y0 = s.OY - s.SY * s.AxisZ.Y * pz;
     // Likewise the shading's two numbers. Dot(−P, Eye − P) = |P|² − P · Eye with |P|² = 4
     // to within 2e-15; both stay far inside the shading's margins.
     const TVector& eye = shading_.eye;
@@ -306,7 +295,7 @@ void FastSweep::ComputeRow(RowWork& row, std::uint8_t* bits, std::int32_t* candi
     const __m128d pixel_c = _mm_set_pd(yc, xc), pixel_s = _mm_set_pd(ys, xs), pixel_0 = _mm_set_pd(y0, x0);
     const __m128d edge = _mm_set_pd(0.5 - margin_y_, 0.5 - margin_x_), sign_bit = _mm_set1_pd(-0.0);
     const __m128d shade_c = _mm_set_pd(lc, ec), shade_s = _mm_set_pd(ls, es), shade_0 = _mm_set_pd(l0, e0);
-    const std::uint32_t stride = std::uint32_t(s.stride);
+    const std::uint32_t stride = std::uint32_t(snap_.stride);
     const std::uint8_t* texels = row.texels;
     const int texture_width = texels ? texture_width_ : 0;
     const unsigned view_width = unsigned(view_width_), view_height = unsigned(view_height_);

@@ -16,6 +16,7 @@
 #include "testsupport/reference_pass.h"
 #include "testsupport/test_picture.h"
 #include "view/parameters.h"
+#include "view/view_fields.h"
 
 namespace terrella {
 namespace {
@@ -154,49 +155,21 @@ Outcome Run(const Scene& scene, PassFunction pass) {
     return out;
 }
 
+std::string ValueText(double x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", x);
+    return text;
+}
+std::string ValueText(std::uint8_t x) { return std::to_string(x); }
+std::string ValueText(TVector v) { return ValueText(v.x) + ", " + ValueText(v.y) + ", " + ValueText(v.z); }
+std::string ValueText(TPoint2D p) { return ValueText(p.X) + ", " + ValueText(p.Y); }
+
 void ExpectSameState(const TDraw3D& a, const TDraw3D& b) {
     EXPECT_TRUE(a.ViewPicture == b.ViewPicture) << "view pictures differ";
-    EXPECT_EQ(a.Red, b.Red);
-    EXPECT_EQ(a.Green, b.Green);
-    EXPECT_EQ(a.Blue, b.Blue);
-    const auto same = [](double x, double y, const char* name) { EXPECT_EQ(Bits(x), Bits(y)) << name; };
-    const auto same_vector = [&](TVector x, TVector y, const char* name) {
-        same(x.x, y.x, name);
-        same(x.y, y.y, name);
-        same(x.z, y.z, name);
-    };
-    const auto same_point = [&](TPoint2D x, TPoint2D y, const char* name) {
-        same(x.X, y.X, name);
-        same(x.Y, y.Y, name);
-    };
-    same(a.AlfaView, b.AlfaView, "AlfaView");
-    same(a.BetaView, b.BetaView, "BetaView");
-    same(a.AlfaLight, b.AlfaLight, "AlfaLight");
-    same(a.BetaLight, b.BetaLight, "BetaLight");
-    same_vector(a.Light, b.Light, "Light");
-    same(a.D, b.D, "D");
-    same_vector(a.Eye, b.Eye, "Eye");
-    same_vector(a.Normal, b.Normal, "Normal");
-    same(a.SX, b.SX, "SX");
-    same(a.SY, b.SY, "SY");
-    same(a.OX, b.OX, "OX");
-    same(a.OY, b.OY, "OY");
-    same_vector(a.P, b.P, "P");
-    same_point(a.AxisX, b.AxisX, "AxisX");
-    same_point(a.AxisY, b.AxisY, "AxisY");
-    same_point(a.AxisZ, b.AxisZ, "AxisZ");
-    same(a.X1, b.X1, "X1");
-    same(a.X2, b.X2, "X2");
-    same(a.Y1, b.Y1, "Y1");
-    same(a.Y2, b.Y2, "Y2");
-    same(a.Phi, b.Phi, "Phi");
-    same(a.PhiStart, b.PhiStart, "PhiStart");
-    same(a.PhiEnd, b.PhiEnd, "PhiEnd");
-    same(a.PhiStep, b.PhiStep, "PhiStep");
-    same(a.Theta, b.Theta, "Theta");
-    same(a.ThetaStart, b.ThetaStart, "ThetaStart");
-    same(a.ThetaEnd, b.ThetaEnd, "ThetaEnd");
-    same(a.ThetaStep, b.ThetaStep, "ThetaStep");
+    ForEachViewField([&](const ViewField& field, auto member) {
+        EXPECT_TRUE(SameBits(field, a, b))
+            << field.name << ": " << ValueText(a.*member) << " instead of " << ValueText(b.*member);
+    });
 }
 
 // Runs both passes on the scene and compares everything. Returns the reference's outcome.
