@@ -1,7 +1,7 @@
 // Exhaustive proof that the shading's fast light curves equal the literal ones: every
 // single-precision start Intensity the curves can be given (land: [−1, 1], used as |k|;
 // water: [−1, 0)) goes through both, and the floats must be identical. About two billion
-// floats: minutes on two cores. Run by hand after touching render/shading_kernel.h:
+// floats: minutes on two cores. Run by hand after touching render/shading_fast.h:
 //   cmake --build BUILD --target terrella_light_curve_check && BUILD/bin/terrella_light_curve_check
 #include <atomic>
 #include <bit>
@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "render/shading_kernel.h"
+#include "render/shading_fast.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ std::atomic<std::uint64_t> mismatches{0};
 void Check(const Range& range, std::uint32_t from, std::uint32_t to) {
     for (std::uint32_t bits = from;; ++bits) {
         const float k = std::bit_cast<float>(bits);
-        const float fast = range.water ? terrella::WaterIntensity(k) : terrella::LandIntensity(k);
+        const float fast = range.water ? terrella::WaterIntensityFast(k) : terrella::LandIntensityFast(k);
         const float exact = range.water ? WaterLiteral(k) : LandLiteral(k);
         if (std::bit_cast<std::uint32_t>(fast) != std::bit_cast<std::uint32_t>(exact)) {
             if (mismatches.fetch_add(1) < 20)

@@ -28,15 +28,18 @@ void GetTexel(const Picture& texture, int column, int row, TDraw3D& view) {
     view.Blue = line[3 * column];
 }
 
-// The sweep as written, from the latitude row after `tex_row` on, with view.Theta current.
-void LiteralSweep(TDraw3D& view, const Picture& texture, int width, int height, int first_column, int view_width,
-                  int view_height, int tex_row, RenderHost& host, RenderCounts& counts) {
+// The sweep one texel at a time, as the steps go, from the latitude row after `texRow` on,
+// with view.Theta current. Its shading is ShadePoint, which takes the fast form where that
+// is provably the same. It runs where the fast sweep cannot: a view outside the fast form's
+// ranges, a texture that is the view picture, a state changed by a nested pass.
+void TexelByTexelSweep(TDraw3D& view, const Picture& texture, int width, int height, int firstColumn, int viewWidth,
+                  int viewHeight, int texRow, RenderHost& host, RenderCounts& counts) {
     ShadingVectors vectors;
     TPoint2D q;
     do {
         view.Phi = view.PhiStart;
-        int tex_col = first_column;
-        --tex_row;
+        int texCol = firstColumn;
+        --texRow;
         ++counts.rows;
         do {
             SpherePoint(view.P, view.Phi, view.Theta);
@@ -45,19 +48,19 @@ void LiteralSweep(TDraw3D& view, const Picture& texture, int width, int height, 
             ++counts.texels;
             if (TDraw3D::Dot(view.Normal, view.P) > 0) {
                 ++counts.visible;
-                GetTexel(texture, tex_col, tex_row, view);
+                GetTexel(texture, texCol, texRow, view);
                 ShadePoint(view, vectors);
                 // A globe point beyond the picture (a zoomed world window) is not drawn.
-                if (pixel.X >= 0 && pixel.X < view_width && pixel.Y >= 0 && pixel.Y < view_height)
+                if (pixel.X >= 0 && pixel.X < viewWidth && pixel.Y >= 0 && pixel.Y < viewHeight)
                     view.PutPixel(pixel, view.Red, view.Green, view.Blue);
             }
             // Accumulated, not multiplied: the row length depends on where the sum passes 2π.
             view.Phi = StoreDouble(Extended(view.Phi) + view.PhiStep);
-            if (++tex_col >= width) tex_col = 0;
+            if (++texCol >= width) texCol = 0;
         } while (view.Phi <= view.PhiEnd);
         view.Theta = StoreDouble(Extended(view.Theta) + view.ThetaStep);
-        ReportProgress(host, height, tex_row);
-        if (tex_row % kRefreshRows == 0) {
+        ReportProgress(host, height, texRow);
+        if (texRow % kRefreshRows == 0) {
             host.Repaint();
             host.ProcessMessages();
         }
@@ -91,17 +94,17 @@ void RenderPass(TDraw3D& view, const Picture& texture, int width, int height, co
     // never let the sweep end.
     if (width < 1 || height < 1) throw Error(kScanLineOutOfRange);
     // A texture no wider than 1070 starts its rows where 1070 falls after wrapping.
-    const int first_column = width > kFirstColumn ? kFirstColumn : kFirstColumn % width;
-    const int view_width = view.ViewPicture.Width();
-    const int view_height = view.ViewPicture.Height();
+    const int firstColumn = width > kFirstColumn ? kFirstColumn : kFirstColumn % width;
+    const int viewWidth = view.ViewPicture.Width();
+    const int viewHeight = view.ViewPicture.Height();
 
     view.Theta = view.ThetaStart;
-    int tex_row = height;
+    int texRow = height;
     // A texture that is the view picture itself would read back its own writes.
     const bool finished =
-        &texture != &view.ViewPicture && RunFastSweep(view, texture, width, height, first_column, tex_row, host, counts);
+        &texture != &view.ViewPicture && RunFastSweep(view, texture, width, height, firstColumn, texRow, host, counts);
     if (!finished)
-        LiteralSweep(view, texture, width, height, first_column, view_width, view_height, tex_row, host, counts);
+        TexelByTexelSweep(view, texture, width, height, firstColumn, viewWidth, viewHeight, texRow, host, counts);
 
     host.Repaint();
     host.SetGaugeVisible(false);

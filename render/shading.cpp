@@ -2,16 +2,16 @@
 
 #include <cmath>
 
-#include "render/shading_kernel.h"
+#include "render/shading_fast.h"
 
 namespace terrella {
 
 float WaterIntensityExact(float intensity) {
     const Extended k = intensity;
-    const float water_angle = StoreSingle(atanl(Divide(Sqrt(1 - k * k), k)));
+    const float waterAngle = StoreSingle(atanl(Divide(Sqrt(1 - k * k), k)));
     // A bright spot where the light falls straight onto the water.
-    const Extended water_factor = 1 + 9 * expl(-150 * (Extended(water_angle) * water_angle));
-    return StoreSingle(Sqrt(fabsl(k)) * water_factor);
+    const Extended waterFactor = 1 + 9 * expl(-150 * (Extended(waterAngle) * waterAngle));
+    return StoreSingle(Sqrt(fabsl(k)) * waterFactor);
 }
 
 void ShadeExact(TVector p, TVector eye, TVector light, std::uint8_t& red, std::uint8_t& green, std::uint8_t& blue,
@@ -20,13 +20,13 @@ void ShadeExact(TVector p, TVector eye, TVector light, std::uint8_t& red, std::u
     TDraw3D::VecDiff(p, eye, toEye);
     // CosEye, Intensity and WaterAngle are single precision: each step works with the
     // rounded value, and the rounding shows in the bytes.
-    const float cos_eye = StoreSingle(TDraw3D::CosAngle(toCentre, toEye));
+    const float cosEye = StoreSingle(TDraw3D::CosAngle(toCentre, toEye));
     float intensity = StoreSingle(TDraw3D::CosAngle(toCentre, light));
 
     // The colour survives only where the eye and the light are on the same side of the
     // plane that touches the globe at P.
-    const bool same_side = intensity > 0 ? cos_eye > 0 : cos_eye < 0;
-    if (!same_side) red = green = blue = 0;
+    const bool sameSide = intensity > 0 ? cosEye > 0 : cosEye < 0;
+    if (!sameSide) red = green = blue = 0;
 
     if (!IsWater(red, green, blue)) {
         intensity = StoreSingle(1.15L * powl(fabsl(intensity), 1.5L));
@@ -40,7 +40,7 @@ void ShadeExact(TVector p, TVector eye, TVector light, std::uint8_t& red, std::u
 void ShadePoint(TDraw3D& view, ShadingVectors& vectors) {
     vectors.ToCentre = {-view.P.x, -view.P.y, -view.P.z};
     TDraw3D::VecDiff(view.P, view.Eye, vectors.ToEye);
-    const ShadingSetup setup = ShadingSetup::For(view.Eye, view.Light);
+    const FastShadingSetup setup = FastShadingSetup::For(view.Eye, view.Light);
     if (ShadeFast(view.P.x, view.P.y, view.P.z, setup, view.Red, view.Green, view.Blue)) return;
     ShadeExact(view.P, view.Eye, view.Light, view.Red, view.Green, view.Blue, vectors.ToCentre, vectors.ToEye);
 }
