@@ -2,10 +2,14 @@
 
 #include <QFileInfo>
 
+#include <chrono>
+#include <cstdio>
+#include <set>
 #include <string>
 
 #include "numeric/error.h"
 #include "numeric/number_text.h"
+#include "pictures/animation.h"
 
 namespace terrella::cli {
 namespace {
@@ -31,12 +35,55 @@ bool IsPictureOutput(const QString& name) {
     return suffix == u"bmp" || suffix == u"png";
 }
 
+// A number as the panel reads it; nullopt when the text is not one.
+std::optional<double> Number(const QString& text) {
+    try {
+        const NumberReading reading = TextToNumber(text.toStdString());
+        if (reading.valid) return reading.value;
+    } catch (const Error&) {
+        // too large for a double
+    }
+    return std::nullopt;
+}
+
+constexpr int kMostFrames = 100000;
+constexpr int kMostFieldDigits = 2;
+
 }  // namespace
+
+bool IsFramePattern(const QString& pattern) {
+    int fields = 0;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != u'%') continue;
+        if (++i < pattern.size() && pattern[i] == u'%') continue;
+        while (i < pattern.size() && QStringView(u"-+ 0").contains(pattern[i])) ++i;
+        for (int digits = 0; i < pattern.size() && pattern[i].isDigit(); ++i)
+            if (++digits > kMostFieldDigits) return false;
+        if (i < pattern.size() && pattern[i] == u'.') {
+            ++i;
+            for (int digits = 0; i < pattern.size() && pattern[i].isDigit(); ++i)
+                if (++digits > kMostFieldDigits) return false;
+        }
+        if (i >= pattern.size() || !QStringView(u"diu").contains(pattern[i])) return false;
+        ++fields;
+    }
+    return fields == 1;
+}
+
+QString FrameFileName(const QString& pattern, int index) {
+    // The pattern has passed IsFramePattern: one integer field, so snprintf reads one int.
+    const QByteArray format = pattern.toUtf8();
+    const int length = std::snprintf(nullptr, 0, format.constData(), index);
+    QByteArray name(length, '\0');
+    std::snprintf(name.data(), std::size_t(length) + 1, format.constData(), index);
+    return QString::fromUtf8(name);
+}
 
 Parsed ParseArguments(const QStringList& arguments, const PictureFolders& pictures, Options& options, QString& error) {
     options = Options{};
     options.texture = FindPicture(pictures, QStringLiteral("EarthMap.bmp"));
     options.background = FindPicture(pictures, QStringLiteral("Conus.bmp"));
+    std::set<QString> given;
 
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         QString name = arguments[i];
@@ -52,6 +99,7 @@ Parsed ParseArguments(const QStringList& arguments, const PictureFolders& pictur
         }
         if (name == u"-h" || name == u"--help") return Parsed::Help;
         if (name == u"--version") return Parsed::Version;
+        given.insert(name);
         if (name == u"-q" || name == u"--quiet") {
             options.quiet = true;
             continue;
@@ -72,6 +120,7 @@ Parsed ParseArguments(const QStringList& arguments, const PictureFolders& pictur
         else if (name == u"--texture") text = &options.texture;
         else if (name == u"--background") text = &options.background;
         else if (name == u"--state") text = &options.state;
+        else if (name == u"--animation") text = &options.animation;
         if (text) {
             if (!takeValue()) return Parsed::UsageError;
             if (value.isEmpty()) {
@@ -79,6 +128,54 @@ Parsed ParseArguments(const QStringList& arguments, const PictureFolders& pictur
                 return Parsed::UsageError;
             }
             *text = value;
+            continue;
+        }
+        if (name == u"--frames") {
+            if (!takeValue()) return Parsed::UsageError;
+            bool whole = !value.isEmpty() && value.size() <= 6;
+            for (QChar c : value) whole = whole && c >= u'0' && c <= u'9';
+            const int frames = whole ? value.toInt() : 0;
+            if (frames < 1 || frames > kMostFrames) {
+                error = QStringLiteral("option --frames: \"%1\" is not a whole number from 1 to %2").arg(value).arg(kMostFrames);
+                return Parsed::UsageError;
+            }
+            options.frames = frames;
+            options.framesGiven = true;
+            continue;
+        }
+        if (name == u"--turn-view" || name == u"--turn-light" || name == u"--fps") {
+            if (!takeValue()) return Parsed::UsageError;
+            const std::optional<double> degrees = Number(value);
+            if (!degrees || (name == u"--fps" && !(*degrees > 0 && *degrees <= 50))) {
+                error = name == u"--fps" ? QStringLiteral("option --fps: \"%1\" is not a rate above 0 and at most 50").arg(value)
+                                         : QStringLiteral("option %1: \"%2\" is not a valid number").arg(name, value);
+                return Parsed::UsageError;
+            }
+            (name == u"--fps" ? options.fps : name == u"--turn-view" ? options.turnView : options.turnLight) = *degrees;
+            continue;
+        }
+        if (name == u"--sun") {
+            if (!takeValue()) return Parsed::UsageError;
+            if (value == u"now")
+                options.sun = std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now());
+            else
+                options.sun = ParseUtcTime(value.toStdString());
+            if (!options.sun) {
+                error = QStringLiteral("option --sun: \"%1\" is not a UTC time such as 2026-06-21T12:00:00Z, or now").arg(value);
+                return Parsed::UsageError;
+            }
+            continue;
+        }
+        if (name == u"--look-at") {
+            if (!takeValue()) return Parsed::UsageError;
+            const QStringList parts = value.split(u',');
+            const std::optional<double> latitude = parts.size() == 2 ? Number(parts[0]) : std::nullopt;
+            const std::optional<double> longitude = parts.size() == 2 ? Number(parts[1]) : std::nullopt;
+            if (!latitude || !longitude) {
+                error = QStringLiteral("option --look-at: \"%1\" is not LAT,LON in degrees").arg(value);
+                return Parsed::UsageError;
+            }
+            options.lookAt = Options::LookAt{*latitude, *longitude};
             continue;
         }
         const NumberOption* number = nullptr;
@@ -110,8 +207,36 @@ Parsed ParseArguments(const QStringList& arguments, const PictureFolders& pictur
         error = QStringLiteral("the output file is required (-o FILE.bmp or FILE.png)");
         return Parsed::UsageError;
     }
-    if (!IsPictureOutput(options.output)) {
+    if (options.frames > 1 && !IsFramePattern(options.output)) {
+        error = QStringLiteral("with more than one frame the output must be a name pattern with one integer field, "
+                               "such as frames/globe%04d.png: %1")
+                    .arg(options.output);
+        return Parsed::UsageError;
+    }
+    if (!IsPictureOutput(options.frames > 1 ? FrameFileName(options.output, 0) : options.output)) {
         error = QStringLiteral("the output file must end in .bmp or .png: %1").arg(options.output);
+        return Parsed::UsageError;
+    }
+    const auto conflict = [&](const char* option, const char* with, const char* withAlso) {
+        if (!given.count(QLatin1String(option)) || !(given.count(QLatin1String(with)) || given.count(QLatin1String(withAlso))))
+            return false;
+        error = QStringLiteral("%1 cannot be used with %2 or %3").arg(QLatin1String(option), QLatin1String(with),
+                                                                      QLatin1String(withAlso));
+        return true;
+    };
+    if (conflict("--sun", "--alfa-light", "--beta-light") || conflict("--look-at", "--alfa-view", "--beta-view"))
+        return Parsed::UsageError;
+    for (const char* option : {"--turn-view", "--turn-light", "--animation"})
+        if (given.count(QLatin1String(option)) && !options.framesGiven) {
+            error = QStringLiteral("%1 needs --frames").arg(QLatin1String(option));
+            return Parsed::UsageError;
+        }
+    if (given.count(QStringLiteral("--fps")) && options.animation.isEmpty()) {
+        error = QStringLiteral("--fps needs --animation");
+        return Parsed::UsageError;
+    }
+    if (!options.animation.isEmpty() && !AnimationKindOf(options.animation)) {
+        error = QStringLiteral("the animation must end in .webp or .gif: %1").arg(options.animation);
         return Parsed::UsageError;
     }
     return Parsed::Run;
@@ -137,6 +262,18 @@ QString UsageText() {
         "  --beta-light N         vertical light angle, degrees (default 13)\n"
         "  --state FILE           write the view state and the counts as JSON, also when the\n"
         "                         render fails\n"
+        "\n"
+        "  --frames N             render N frames (default 1); with N above 1, -o is a name\n"
+        "                         pattern with one integer field, such as frames/globe%04d.png\n"
+        "  --turn-view DEG        frame k adds (DEG * k) / N to the horizontal view angle\n"
+        "  --turn-light DEG       frame k adds (DEG * k) / N to the horizontal light angle\n"
+        "  --animation FILE       also write every frame into one looping .webp (lossless) or\n"
+        "                         .gif (256 colours a frame)\n"
+        "  --fps N                frames a second of the animation (default 25, at most 50)\n"
+        "  --sun TIME             light from the Sun at TIME, UTC, such as 2026-06-21T12:00:00Z,\n"
+        "                         or now; not with --alfa-light or --beta-light\n"
+        "  --look-at LAT,LON      the view from above that point of the map, degrees (north and\n"
+        "                         east positive); not with --alfa-view or --beta-view\n"
         "  -q, --quiet            no progress bar\n"
         "  -h, --help             this text\n"
         "  --version              the program's version\n"

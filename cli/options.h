@@ -3,8 +3,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include "pictures/picture_folders.h"
 #include "view/parameters.h"
+#include "view/sun.h"
 
 namespace terrella::cli {
 
@@ -15,7 +18,32 @@ struct Options {
     QString state;       // optional JSON file
     ParameterTexts parameters;  // the panel's texts, defaults as on the panel
     bool quiet = false;
+
+    // Frames: frame k of `frames` turns the horizontal view and light angles by
+    // (turnView * k) / frames and (turnLight * k) / frames degrees. With more than one frame
+    // `output` is a name pattern with one integer field (FrameFileName).
+    int frames = 1;
+    bool framesGiven = false;  // --frames was on the command line
+    double turnView = 0;
+    double turnLight = 0;
+    QString animation;  // optional: .webp or .gif, every frame in one looping picture
+    double fps = 25;
+
+    // The light from the Sun at this moment (--sun; "now" is read when the options are).
+    std::optional<UtcTime> sun;
+    // The view from above this point of the map, degrees (--look-at LAT,LON).
+    struct LookAt {
+        double latitude, longitude;
+    };
+    std::optional<LookAt> lookAt;
 };
+
+// The file name of frame `index` from a pattern that FrameFileName accepted.
+QString FrameFileName(const QString& pattern, int index);
+
+// The pattern holds exactly one printf integer field (%d, %i or %u with flags "-+ 0", a width
+// and a precision of at most two digits each) and any number of "%%".
+bool IsFramePattern(const QString& pattern);
 
 enum class Parsed { Run, Help, Version, UsageError };
 
