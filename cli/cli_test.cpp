@@ -12,50 +12,12 @@
 
 #include <cstdint>
 
+#include "cli/cli_test_fixture.h"
 #include "cli/options.h"
 #include "pictures/picture_file.h"
 
 namespace terrella {
 namespace {
-
-struct Finished {
-    int exitCode = -1;
-    QString out, err;
-};
-
-class CliTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        // A 1100 x 40 land texture and a plain 1024 x 768 background.
-        Picture texture(1100, 40);
-        for (int y = 0; y < 40; ++y)
-            for (int x = 0; x < 1100; ++x) {
-                std::uint8_t* p = texture.ScanLine(y) + 3 * x;
-                p[0] = 90, p[1] = std::uint8_t(100 + y), p[2] = std::uint8_t(x % 200);
-            }
-        SavePicture(texture, Path("texture.bmp"));
-        SavePicture(Picture(1024, 768), Path("background.png"));
-    }
-    QString Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
-
-    Finished Start(QStringList arguments) {
-        QProcess process;
-        process.start(QStringLiteral(TERRELLA_RENDER_BINARY), arguments);
-        Finished run;
-        if (!process.waitForFinished(120000)) return run;
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-        run.out = QString::fromUtf8(process.readAllStandardOutput());
-        run.err = QString::fromUtf8(process.readAllStandardError());
-        return run;
-    }
-    QStringList Inputs() const {
-        return {QStringLiteral("--texture"), Path("texture.bmp"), QStringLiteral("--background"), Path("background.png")};
-    }
-    QStringList Entries() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden); }
-
-    QTemporaryDir dir_;
-};
 
 TEST_F(CliTest, HelpAndVersionExit0) {
     const Finished help = Start({QStringLiteral("--help")});
@@ -81,6 +43,30 @@ TEST_F(CliTest, UsageErrorsExit2WithAMessageOnStderr) {
         {{QStringLiteral("-o")}, "option -o needs a value"},
         {{QStringLiteral("--bogus"), QStringLiteral("-o"), out}, "unknown option --bogus"},
         {{QStringLiteral("stray"), QStringLiteral("-o"), out}, "unexpected argument \"stray\""},
+        {{QStringLiteral("--sun"), QStringLiteral("2026-06-21T12:00:00Z"), QStringLiteral("--alfa-light"), QStringLiteral("3"),
+          QStringLiteral("-o"), out},
+         "--sun cannot be used with --alfa-light or --beta-light"},
+        {{QStringLiteral("--beta-light=3"), QStringLiteral("--sun"), QStringLiteral("now"), QStringLiteral("-o"), out},
+         "--sun cannot be used with --alfa-light or --beta-light"},
+        {{QStringLiteral("--look-at"), QStringLiteral("10,20"), QStringLiteral("--beta-view"), QStringLiteral("3"),
+          QStringLiteral("-o"), out},
+         "--look-at cannot be used with --alfa-view or --beta-view"},
+        {{QStringLiteral("--sun"), QStringLiteral("2026-06-21T12:00:00"), QStringLiteral("-o"), out},
+         "option --sun: \"2026-06-21T12:00:00\" is not a UTC time such as 2026-06-21T12:00:00Z, or now"},
+        {{QStringLiteral("--look-at"), QStringLiteral("10"), QStringLiteral("-o"), out}, "option --look-at: \"10\" is not LAT,LON"},
+        {{QStringLiteral("--look-at"), QStringLiteral("10,2,3"), QStringLiteral("-o"), out}, "is not LAT,LON"},
+        {{QStringLiteral("--turn-view"), QStringLiteral("360"), QStringLiteral("-o"), out}, "--turn-view needs --frames"},
+        {{QStringLiteral("--frames"), QStringLiteral("0"), QStringLiteral("-o"), out},
+         "option --frames: \"0\" is not a whole number from 1 to 100000"},
+        {{QStringLiteral("--frames"), QStringLiteral("2.5"), QStringLiteral("-o"), out}, "is not a whole number"},
+        {{QStringLiteral("--frames"), QStringLiteral("2"), QStringLiteral("-o"), Path("f%d.png"), QStringLiteral("--animation"),
+          Path("a.mp4")},
+         "the animation must end in .webp or .gif"},
+        {{QStringLiteral("--frames"), QStringLiteral("2"), QStringLiteral("-o"), Path("f%d.png"), QStringLiteral("--animation"),
+          Path("a.gif"), QStringLiteral("--fps"), QStringLiteral("0")},
+         "option --fps: \"0\" is not a rate above 0 and at most 50"},
+        {{QStringLiteral("--fps"), QStringLiteral("10"), QStringLiteral("-o"), out}, "--fps needs --animation"},
+        {{QStringLiteral("--frames"), QStringLiteral("2"), QStringLiteral("-o"), Path("f%d.gif")}, "must end in .bmp or .png"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());

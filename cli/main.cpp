@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "cli/frame_run.h"
 #include "cli/options.h"
 #include "cli/render_run.h"
 
@@ -30,5 +31,6 @@ int main(int argc, char** argv) {
         case terrella::cli::Parsed::Run:
             break;
     }
+    if (terrella::cli::AsksForFrames(options)) return terrella::cli::RunFrames(options, stderr);
     return terrella::cli::RunRender(options, stderr);
 }

@@ -95,7 +95,14 @@ mode_t CreationMode() {
 
 }  // namespace
 
-std::string StateJson(const TDraw3D& v, const RenderCounts& counts, const std::string& error) {
+std::string JsonNumber(double value) {
+    std::string out;
+    AppendDouble(out, value);
+    return out;
+}
+
+std::string StateJson(const TDraw3D& v, const RenderCounts& counts, const std::string& error,
+                      const std::string& moreFields) {
     std::string out = "{\n";
     auto field = [&](const char* name) {
         if (out.size() > 2) out += ",\n";
@@ -119,6 +126,10 @@ std::string StateJson(const TDraw3D& v, const RenderCounts& counts, const std::s
         out += "null";
     else
         AppendString(out, error);
+    if (!moreFields.empty()) {
+        out += ",\n  ";
+        out += moreFields;
+    }
     out += "\n}\n";
     return out;
 }
@@ -157,8 +168,9 @@ void WriteViewPicture(const TDraw3D& view, const QString& fileName) {
     WriteAtomically(fileName, [&](const QString& name) { SavePicture(view.ViewPicture, name); });
 }
 
-void WriteState(const QString& fileName, const TDraw3D& view, const RenderCounts& counts, const std::string& error) {
-    const std::string json = StateJson(view, counts, error);
+void WriteState(const QString& fileName, const TDraw3D& view, const RenderCounts& counts, const std::string& error,
+                const std::string& moreFields) {
+    const std::string json = StateJson(view, counts, error, moreFields);
     WriteAtomically(fileName, [&](const QString& name) {
         QFile file(name);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))

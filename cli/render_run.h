@@ -29,12 +29,18 @@ InputPictures LoadInputPictures(const Options& options);
 // Step 3: the view picture into `fileName` (.bmp or .png), whole or not at all.
 void WriteViewPicture(const TDraw3D& view, const QString& fileName);
 // The state file (StateJson) into `fileName`, whole or not at all.
-void WriteState(const QString& fileName, const TDraw3D& view, const RenderCounts& counts, const std::string& error);
+void WriteState(const QString& fileName, const TDraw3D& view, const RenderCounts& counts, const std::string& error,
+                const std::string& moreFields = {});
 
 // The state file's text: the view-state fields marked for it in view/view_fields.h, in the
 // list's order, then the counts; doubles with 17 significant digits; `error` is null or the
-// message that ended the run.
-std::string StateJson(const TDraw3D& view, const RenderCounts& counts, const std::string& error);
+// message that ended the run. `moreFields`, when not empty, follows as it stands:
+// `"name": value` pairs joined by a comma, a line break and two spaces.
+std::string StateJson(const TDraw3D& view, const RenderCounts& counts, const std::string& error,
+                      const std::string& moreFields = {});
+
+// A double as the state file writes it: 17 significant digits, "." whatever the locale.
+std::string JsonNumber(double value);
 
 // Writes a file through a temporary one in the same folder and a rename, so that the name
 // holds either the whole new file or what it held before. `write` gets the temporary name.
