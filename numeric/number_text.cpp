@@ -56,6 +56,21 @@ double ParseNumber(const std::string& number) {
     return value;
 }
 
+// Every exact digit of `magnitude` to `decimals` places, "." as the point.
+std::string ExactFixed(double magnitude, int decimals) {
+    std::vector<char> exact(1500);
+#if defined(__EMSCRIPTEN__)
+    // WebAssembly's C++ library has no floating-point to_chars; its C library prints every
+    // exact digit too and knows only the "C" locale.
+    const int length = std::snprintf(exact.data(), exact.size(), "%.*f", decimals, magnitude);
+    return std::string(exact.data(), std::size_t(length));
+#else
+    const auto end =
+        std::to_chars(exact.data(), exact.data() + exact.size(), magnitude, std::chars_format::fixed, decimals).ptr;
+    return std::string(exact.data(), end);
+#endif
+}
+
 }  // namespace
 
 NumberReading TextToNumber(std::string_view text) {
@@ -68,11 +83,7 @@ std::string NumberToText(double value, int width, int decimals) {
     // The exact decimal expansion of the double, cut (not rounded) one digit past the last
     // decimal kept; that digit decides the rounding, half away from zero. to_chars writes
     // "." whatever the user's locale says (printf would follow it) and every exact digit.
-    const double magnitude = std::fabs(value);
-    std::vector<char> exact(1500);
-    const auto end = std::to_chars(exact.data(), exact.data() + exact.size(), magnitude, std::chars_format::fixed,
-                                   1100).ptr;
-    std::string digits(exact.data(), end);
+    std::string digits = ExactFixed(std::fabs(value), 1100);
     const std::size_t point = digits.find('.');
     const bool round_up = digits[point + 1 + std::size_t(decimals)] >= '5';
     digits.resize(point + 1 + std::size_t(decimals));

@@ -164,9 +164,13 @@ bool FastSweep::Run(TDraw3D& view, const Picture& texture, int height, int& texR
 }
 
 unsigned UsableCpus() {
+#if defined(__EMSCRIPTEN__)
+    return 1;  // WebAssembly here runs one thread
+#else
     cpu_set_t set;
     if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
     return unsigned(CPU_COUNT(&set));
+#endif
 }
 
 }  // namespace

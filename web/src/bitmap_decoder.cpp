@@ -1,0 +1,253 @@
+#include "web/src/bitmap_decoder.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "numeric/error.h"
+
+namespace terrella::web {
+namespace {
+
+constexpr std::int64_t kMaxSide = 20000;
+constexpr std::int64_t kMaxPixels = 200'000'000;
+
+[[noreturn]] void Raise(const char* message) { throw Error(message); }
+
+struct Bytes {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::uint32_t U32(std::size_t at) const {
+        return std::uint32_t(data[at]) | std::uint32_t(data[at + 1]) << 8 | std::uint32_t(data[at + 2]) << 16 |
+               std::uint32_t(data[at + 3]) << 24;
+    }
+    std::uint16_t U16(std::size_t at) const { return std::uint16_t(data[at] | data[at + 1] << 8); }
+};
+
+struct Header {
+    std::uint32_t offBits = 0, infoSize = 0, bitCount = 0, compression = 0, colorsUsed = 0;
+    std::int64_t width = 0, height = 0;  // height < 0: top-down rows
+};
+
+enum Compression : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3 };
+
+// The checks of the desktop loader, in its order, before anything is decoded.
+Header CheckHeader(const Bytes& b) {
+    if (b.size < 14) Raise(kStreamReadError);
+    if (b.data[0] != 'B' || b.data[1] != 'M') Raise(kBitmapNotValid);
+    if (b.size < 14 + 4) Raise(kStreamReadError);
+    Header h;
+    h.offBits = b.U32(10);
+    h.infoSize = b.U32(14);
+    if (h.infoSize == 12) {  // the OS/2 core header
+        if (b.size < 14 + 12) Raise(kStreamReadError);
+        h.width = b.U16(18);
+        h.height = b.U16(20);
+        h.bitCount = b.U16(24);
+    } else if (h.infoSize >= 40) {
+        if (b.size < 14 + 40) Raise(kStreamReadError);
+        h.width = std::int32_t(b.U32(18));
+        h.height = std::int32_t(b.U32(22));
+        h.bitCount = b.U16(28);
+        h.compression = b.U32(30);
+        h.colorsUsed = b.U32(46);
+    } else {
+        Raise(kBitmapNotValid);
+    }
+    const std::int64_t rows = h.height < 0 ? -h.height : h.height;
+    if (h.width <= 0 || rows == 0) Raise(kBitmapNotValid);
+    CheckPictureSize(h.width, rows);
+    if (h.compression == kRgb || h.compression == kBitFields) {
+        if (h.bitCount == 0 || h.bitCount > 32) Raise(kBitmapNotValid);
+        const std::int64_t rowBytes = (h.width * h.bitCount + 31) / 32 * 4;
+        if (std::int64_t(h.offBits) + rowBytes * rows > std::int64_t(b.size)) Raise(kStreamReadError);
+    }
+    return h;
+}
+
+struct Rgb {
+    std::uint8_t red, green, blue;
+};
+
+// One colour channel of a bit-field pixel, its bits spread over 0..255 by the mask's size.
+struct Channel {
+    std::uint32_t mask = 0;
+    int shift = 0;
+    std::uint32_t scale = 0;
+    explicit Channel(std::uint32_t m) : mask(m) {
+        if (mask == 0) return;
+        while (!((mask >> shift) & 1)) ++shift;
+        const std::uint32_t top = mask >> shift;
+        scale = top >= 255 ? 1 : 256 / (top + 1);
+    }
+    std::uint8_t Of(std::uint32_t pixel) const {
+        if (mask == 0) return 0;
+        const std::uint32_t v = ((pixel & mask) >> shift) * scale;
+        return std::uint8_t(v > 255 ? v >> (32 - __builtin_clz(v) - 8) : v);
+    }
+};
+
+class Decoder {
+public:
+    Decoder(const Bytes& b, const Header& h) : b_(b), h_(h) {
+        rows_ = int(h.height < 0 ? -h.height : h.height);
+        width_ = int(h.width);
+    }
+
+    Picture Decode() {
+        const std::uint32_t bits = h_.bitCount;
+        const bool paletted = bits == 1 || bits == 4 || bits == 8;
+        if (!paletted && bits != 16 && bits != 24 && bits != 32) Raise(kBitmapNotValid);
+        switch (h_.compression) {
+            case kRgb: break;
+            case kRle8: if (bits != 8) Raise(kBitmapNotValid); break;
+            case kRle4: if (bits != 4) Raise(kBitmapNotValid); break;
+            case kBitFields: if (bits != 16 && bits != 32) Raise(kBitmapNotValid); break;
+            default: Raise(kBitmapNotValid);
+        }
+        if ((h_.compression == kRle8 || h_.compression == kRle4) && h_.height < 0) Raise(kBitmapNotValid);
+        if (paletted) ReadPalette();
+        if (h_.offBits > b_.size) Raise(kBitmapNotValid);
+
+        Picture picture(width_, rows_, Picture::Unfilled{});
+        // Rows a run-length file never reaches keep the first colour of its table.
+        const Rgb first = palette_.empty() ? Rgb{0, 0, 0} : palette_[0];
+        for (int y = 0; y < rows_; ++y) {
+            std::uint8_t* row = picture.ScanLine(y);
+            for (int x = 0; x < width_; ++x) Put(row, x, first);
+            std::fill(row + 3 * width_, row + picture.Stride(), std::uint8_t(0xFF));
+        }
+        if (h_.compression == kRle8 || h_.compression == kRle4)
+            DecodeRunLength(picture);
+        else
+            DecodeRows(picture);
+        return picture;
+    }
+
+private:
+    static void Put(std::uint8_t* row, int x, Rgb c) {
+        row[3 * x] = c.blue;
+        row[3 * x + 1] = c.green;
+        row[3 * x + 2] = c.red;
+    }
+
+    // The picture row of the file's `fileRow`-th row.
+    std::uint8_t* RowOf(Picture& picture, int fileRow) const {
+        return picture.ScanLine(h_.height < 0 ? fileRow : rows_ - 1 - fileRow);
+    }
+
+    void ReadPalette() {
+        const std::size_t entry = h_.infoSize == 12 ? 3 : 4;
+        std::size_t count = h_.colorsUsed ? h_.colorsUsed : std::size_t(1) << h_.bitCount;
+        count = std::min<std::size_t>(count, 256);
+        const std::size_t at = 14 + std::size_t(h_.infoSize);
+        if (at + count * entry > b_.size) Raise(kBitmapNotValid);
+        palette_.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint8_t* p = b_.data + at + i * entry;
+            palette_[i] = {p[2], p[1], p[0]};
+        }
+    }
+
+    Rgb Colour(std::uint32_t index) const { return index < palette_.size() ? palette_[index] : Rgb{0, 0, 0}; }
+
+    void DecodeRows(Picture& picture) {
+        const std::uint32_t bits = h_.bitCount;
+        const std::size_t rowBytes = (std::size_t(width_) * bits + 31) / 32 * 4;
+        std::uint32_t masks[3];
+        if (h_.compression == kBitFields) {
+            if (14 + 40 + 12 > b_.size) Raise(kBitmapNotValid);
+            masks[0] = b_.U32(54);
+            masks[1] = b_.U32(58);
+            masks[2] = b_.U32(62);
+        } else if (bits == 16) {
+            masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F;
+        } else {
+            masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF;
+        }
+        const Channel red(masks[0]), green(masks[1]), blue(masks[2]);
+        for (int r = 0; r < rows_; ++r) {
+            const std::uint8_t* in = b_.data + h_.offBits + std::size_t(r) * rowBytes;
+            std::uint8_t* out = RowOf(picture, r);
+            for (int x = 0; x < width_; ++x) {
+                switch (bits) {
+                    case 1: Put(out, x, Colour((in[x >> 3] >> (7 - (x & 7))) & 1)); break;
+                    case 4: Put(out, x, Colour((in[x >> 1] >> (x & 1 ? 0 : 4)) & 15)); break;
+                    case 8: Put(out, x, Colour(in[x])); break;
+                    case 24: Put(out, x, {in[3 * x + 2], in[3 * x + 1], in[3 * x]}); break;
+                    case 16: {
+                        const std::uint32_t p = std::uint32_t(in[2 * x] | in[2 * x + 1] << 8);
+                        Put(out, x, {red.Of(p), green.Of(p), blue.Of(p)});
+                        break;
+                    }
+                    default: {
+                        const std::uint32_t p = std::uint32_t(in[4 * x]) | std::uint32_t(in[4 * x + 1]) << 8 |
+                                                std::uint32_t(in[4 * x + 2]) << 16 | std::uint32_t(in[4 * x + 3]) << 24;
+                        Put(out, x, {red.Of(p), green.Of(p), blue.Of(p)});
+                    }
+                }
+            }
+        }
+    }
+
+    // Runs of one index, absolute runs, and the escapes end of line, end of picture and
+    // move; a file that ends early keeps what it reached.
+    void DecodeRunLength(Picture& picture) {
+        const bool four = h_.compression == kRle4;
+        std::size_t at = h_.offBits;
+        int x = 0, r = 0;
+        auto put = [&](std::uint32_t index) {
+            if (x < width_ && r < rows_) Put(RowOf(picture, r), x, Colour(index));
+            ++x;
+        };
+        while (at + 1 < b_.size && r < rows_) {
+            const std::uint8_t count = b_.data[at], value = b_.data[at + 1];
+            at += 2;
+            if (count > 0) {
+                for (int i = 0; i < count; ++i) put(four ? (i & 1 ? value & 15 : value >> 4) : value);
+                continue;
+            }
+            if (value == 0) {  // end of line
+                x = 0;
+                ++r;
+            } else if (value == 1) {  // end of picture
+                return;
+            } else if (value == 2) {  // move right and up
+                if (at + 1 >= b_.size) return;
+                x += b_.data[at];
+                r += b_.data[at + 1];
+                at += 2;
+            } else {  // an absolute run of `value` indices, padded to two bytes
+                const std::size_t bytes = four ? (value + 1) / 2 : value;
+                if (at + bytes > b_.size) return;
+                for (int i = 0; i < value; ++i) {
+                    const std::uint8_t v = b_.data[at + (four ? i / 2 : i)];
+                    put(four ? (i & 1 ? v & 15 : v >> 4) : v);
+                }
+                at += (bytes + 1) & ~std::size_t(1);
+            }
+        }
+    }
+
+    Bytes b_;
+    Header h_;
+    int rows_ = 0, width_ = 0;
+    std::vector<Rgb> palette_;
+};
+
+}  // namespace
+
+void CheckPictureSize(std::int64_t width, std::int64_t height) {
+    if (width > kMaxSide || height > kMaxSide || width * height > kMaxPixels)
+        throw Error("Picture too large (" + std::to_string(width) + " x " + std::to_string(height) +
+                    " pixels; at most 20000 x 20000 and 200 million pixels)");
+}
+
+Picture DecodeBitmap(const std::uint8_t* bytes, std::size_t size) {
+    if (size == 0) return Picture();
+    const Bytes b{bytes, size};
+    const Header h = CheckHeader(b);
+    return Decoder(b, h).Decode();
+}
+
+}  // namespace terrella::web
