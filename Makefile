@@ -7,9 +7,10 @@ LAUNCHER := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAU
 PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
             libcurl4-openssl-dev libpng-dev libwebp-dev libgif-dev libgtest-dev libgmock-dev libbenchmark-dev \
             xvfb xauth fonts-dejavu-core python3 \
-            help2man desktop-file-utils appstream man-db dpkg-dev file mount
+            help2man desktop-file-utils appstream man-db dpkg-dev file mount \
+            emscripten nodejs chromium
 
-.PHONY: all deps configure build run test test-sanitize clean fuzz bench package
+.PHONY: all deps configure build run test test-sanitize clean fuzz bench package web web-serve
 
 all: build
 
@@ -19,6 +20,11 @@ deps:
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:" $$missing; \
 	  $(SUDO) apt-get -o DPkg::Lock::Timeout=600 update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get -o DPkg::Lock::Timeout=600 install -y -qq $$missing; \
+	fi
+	@command -v npm > /dev/null || { DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get -o DPkg::Lock::Timeout=600 install -y -qq npm; }
+	@# The page's npm packages, exactly as web/package-lock.json pins them.
+	@if [ ! -f web/node_modules/.package-lock.json ] || [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then \
+	  cd web && npm ci --no-audit --no-fund --loglevel=error; \
 	fi
 
 configure: deps
@@ -36,12 +42,26 @@ run: build
 	  echo "Wrote $(abspath $(BUILD))/default-view.png"; \
 	fi
 
-test: build
+test: build web
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # The Debian package, terrella_<version>_<arch>.deb in $(BUILD)/.
 package: build
 	cd $(BUILD) && cpack
+
+# Terrella in the browser: the core as WebAssembly (Debian's Emscripten) and the page, in
+# $(BUILD)/web. A CMake project of its own (web/), out of the native tree's way. Debian's
+# Emscripten finds its JavaScript parser (node-acorn) through NODE_PATH.
+WEB_WASM_BUILD := $(BUILD)/web-wasm
+web: deps
+	@[ -f $(WEB_WASM_BUILD)/CMakeCache.txt ] || \
+	  emcmake cmake -S web -B $(WEB_WASM_BUILD) -DCMAKE_BUILD_TYPE=Release -DTERRELLA_WEB_OUT=$(abspath $(BUILD))/web > /dev/null
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_WASM_BUILD) -j $(JOBS)
+
+# Serves $(BUILD)/web on 127.0.0.1 and prints the address (WEB_PORT, default 8016).
+WEB_PORT ?= 8016
+web-serve: web
+	node web/serve.mjs $(BUILD)/web $(WEB_PORT)
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer. Leak reports
 # are off: Qt and fontconfig keep caches for the life of the process.

@@ -1,0 +1,53 @@
+// The render pass off the page's thread: the page stays responsive while it runs. The
+// worker holds the core, the two pictures and the view; it sends the gauge after every
+// latitude row (when its percentage changes) and the view at every refresh.
+import createTerrella from './terrella_core.js';
+import { decode } from './vendor/fast-png.js';
+import { loadPicture } from './picture_files.js';
+
+let session;
+const ready = createTerrella({ locateFile: (file) => new URL(file, import.meta.url).href }).then((core) => {
+  session = new core.Session();
+  return core;
+});
+
+function frame() {
+  const rgba = session.rgba('view').slice();
+  self.postMessage({ type: 'frame', rgba }, [rgba.buffer]);
+}
+
+function render(texts) {
+  let shown = -1;
+  const host = {
+    gaugeVisible: (visible) => self.postMessage({ type: 'gauge', visible }),
+    progress: (percent) => {
+      if (percent === shown) return;
+      shown = percent;
+      self.postMessage({ type: 'progress', percent });
+    },
+    showView: () => self.postMessage({ type: 'show' }),
+    repaint: frame,
+  };
+  const started = performance.now();
+  const error = session.render(texts, host);
+  self.postMessage({ type: 'done', error, milliseconds: performance.now() - started });
+}
+
+function load({ slot, name, bytes, quiet }, core) {
+  const error = loadPicture(core, session, slot, name, bytes, decode);
+  if (error || quiet) {
+    self.postMessage({ type: 'loaded', slot, name, error });
+    return;
+  }
+  const rgba = session.rgba(slot).slice();
+  self.postMessage(
+    { type: 'loaded', slot, name, error, width: session.width(slot), height: session.height(slot), rgba },
+    [rgba.buffer],
+  );
+}
+
+self.onmessage = async ({ data }) => {
+  const core = await ready;
+  if (data.type === 'load') load(data, core);
+  else if (data.type === 'start') render(data.texts);
+};
