@@ -9,7 +9,7 @@
 
 #include "numeric/error.h"
 #include "numeric/number_text.h"
-#include "render/render_pass.h"
+#include "render/render_view.h"
 #include "view/parameters.h"
 #include "web/src/bitmap_decoder.h"
 
@@ -190,8 +190,7 @@ public:
         t.BetaLight = texts["BetaLight"].as<std::string>();
         PageHost page(host);
         try {
-            ReadParameters(view_, t);
-            RenderPass(view_, texture_, texture_.Width(), texture_.Height(), background_, page, counts_);
+            RenderView(view_, t, PicturesOf(texture_, background_), page, counts_);
         } catch (const Error& e) {
             return e.what();
         } catch (const std::bad_alloc&) {
