@@ -34,8 +34,8 @@ Picture StripedTexture(int width, int height) {
 struct HostileCase {
     const char* name;
     ParameterTexts texts;
-    int texture_width = 256, texture_height = 128;
-    int background_width = 1024, background_height = 768;
+    int textureWidth = 256, textureHeight = 128;
+    int backgroundWidth = 1024, backgroundHeight = 768;
 };
 
 ParameterTexts With(std::string ParameterTexts::*field, std::string value) {
@@ -51,8 +51,8 @@ TEST_P(HostileRender, EndsInAPictureOrASystemMessage) {
     TDraw3D view;
     view.InitPicture(1024, 768);
     view.FillPicture(255, 255, 255);
-    const Picture texture = StripedTexture(c.texture_width, c.texture_height);
-    Picture background(c.background_width, c.background_height);
+    const Picture texture = StripedTexture(c.textureWidth, c.textureHeight);
+    Picture background(c.backgroundWidth, c.backgroundHeight);
     RenderHost host;
     RenderCounts counts;
     try {

@@ -40,25 +40,25 @@ std::uint64_t HashPoint(const TDraw3D& v) {
 // load another texture, or replace the view picture.
 struct Interruption {
     int at = -1;  // which ProcessMessages call, counted from 0; -1 for none
-    bool nested_pass = false;
-    bool new_parameters = false;
+    bool nestedPass = false;
+    bool newParameters = false;
     ParameterTexts texts;
-    bool catch_nested_error = true;
-    bool swap_texture = false;
-    Picture other_texture;
-    bool resize_view = false;
-    int view_width = 0, view_height = 0;
+    bool catchNestedError = true;
+    bool swapTexture = false;
+    Picture otherTexture;
+    bool resizeView = false;
+    int viewWidth = 0, viewHeight = 0;
 };
 
 struct Scene {
     std::string description;
-    int view_width = 1024, view_height = 768;
+    int viewWidth = 1024, viewHeight = 768;
     ParameterTexts texts;
-    bool free_y2 = false;  // Y2 set on its own, not derived
+    bool freeY2 = false;  // Y2 set on its own, not derived
     double y2 = 0;
-    double phi_end_scale = 1, theta_end = 0;  // 0: the limits ReadParameters sets
-    bool own_limits = false;                  // all four sweep limits as below
-    double phi_start = 0, phi_end = 0, theta_start = 0, theta_limit = 0;
+    double phiEndScale = 1, thetaEnd = 0;  // 0: the limits ReadParameters sets
+    bool ownLimits = false;                  // all four sweep limits as below
+    double phiStart = 0, phiEnd = 0, thetaStart = 0, thetaLimit = 0;
     Picture texture, background;
     int width = 0, height = 0;  // as the texture window reports them
     Interruption interruption;
@@ -86,17 +86,17 @@ public:
         Record(5, 0);
         if (messages_++ != interruption_.at || depth_ > 0) return;
         ++depth_;
-        if (interruption_.swap_texture) texture_ = interruption_.other_texture;
-        if (interruption_.resize_view) view_.InitPicture(interruption_.view_width, interruption_.view_height);
-        if (interruption_.nested_pass) {
-            if (interruption_.new_parameters) ReadParameters(view_, interruption_.texts);
+        if (interruption_.swapTexture) texture_ = interruption_.otherTexture;
+        if (interruption_.resizeView) view_.InitPicture(interruption_.viewWidth, interruption_.viewHeight);
+        if (interruption_.nestedPass) {
+            if (interruption_.newParameters) ReadParameters(view_, interruption_.texts);
             RenderCounts nested;
             try {
                 pass_(view_, texture_, texture_.Width(), texture_.Height(), background_, *this, nested);
                 Record(6, 0);
             } catch (const Error& e) {
                 Record(7, std::hash<std::string>{}(e.what()));
-                if (!interruption_.catch_nested_error) {
+                if (!interruption_.catchNestedError) {
                     --depth_;
                     throw;
                 }
@@ -132,17 +132,17 @@ struct Outcome {
 
 Outcome Run(const Scene& scene, PassFunction pass) {
     Outcome out;
-    out.view.InitPicture(scene.view_width, scene.view_height);
+    out.view.InitPicture(scene.viewWidth, scene.viewHeight);
     out.view.FillPicture(255, 255, 255);
     ReadParameters(out.view, scene.texts);
-    if (scene.free_y2) out.view.Y2 = scene.y2;
-    out.view.PhiEnd *= scene.phi_end_scale;
-    if (scene.theta_end != 0) out.view.ThetaEnd = scene.theta_end;
-    if (scene.own_limits) {
-        out.view.PhiStart = scene.phi_start;
-        out.view.PhiEnd = scene.phi_end;
-        out.view.ThetaStart = scene.theta_start;
-        out.view.ThetaEnd = scene.theta_limit;
+    if (scene.freeY2) out.view.Y2 = scene.y2;
+    out.view.PhiEnd *= scene.phiEndScale;
+    if (scene.thetaEnd != 0) out.view.ThetaEnd = scene.thetaEnd;
+    if (scene.ownLimits) {
+        out.view.PhiStart = scene.phiStart;
+        out.view.PhiEnd = scene.phiEnd;
+        out.view.ThetaStart = scene.thetaStart;
+        out.view.ThetaEnd = scene.thetaLimit;
     }
     Picture texture = scene.texture;
     RecordingHost host(out.view, texture, scene.background, out.counts, scene.interruption, pass);
@@ -264,20 +264,20 @@ public:
         return t;
     }
 
-    Scene Random(int max_width, int max_height, int view_width, int view_height) {
+    Scene Random(int maxWidth, int maxHeight, int viewWidth, int viewHeight) {
         Scene s;
-        s.view_width = view_width;
-        s.view_height = view_height;
+        s.viewWidth = viewWidth;
+        s.viewHeight = viewHeight;
         s.texts = Texts();
         if (Chance(0.1)) {
-            s.free_y2 = true;
+            s.freeY2 = true;
             s.y2 = Real(-3, 6);
         }
-        if (Chance(0.05)) s.phi_end_scale = Real(0.2, 1.0);
-        if (Chance(0.05)) s.theta_end = Real(-1.0, 1.5);
+        if (Chance(0.05)) s.phiEndScale = Real(0.2, 1.0);
+        if (Chance(0.05)) s.thetaEnd = Real(-1.0, 1.5);
         const bool wide = Chance(0.1);  // wider than the first column, kept short
-        const int w = wide ? Int(1071, 1300) : Int(2, max_width);
-        const int h = wide || Chance(0.1) ? Int(2, 8) : Int(2, max_height);
+        const int w = wide ? Int(1071, 1300) : Int(2, maxWidth);
+        const int h = wide || Chance(0.1) ? Int(2, 8) : Int(2, maxHeight);
         s.texture = Chance(0.02) ? Picture() : Texture(w, h);
         s.width = s.texture.Width();
         s.height = s.texture.Height();
@@ -285,35 +285,35 @@ public:
         if (Chance(0.08)) s.height = s.height + Int(-3, 60);
         if (Chance(0.02)) s.width = Int(-1, 1);
         if (Chance(0.02)) s.height = Int(-1, 1);
-        const int bw = Chance(0.1) ? Int(1, view_width - 1) : view_width + Int(0, 30);
-        const int bh = Chance(0.05) ? Int(0, view_height - 1) : view_height + Int(0, 30);
+        const int bw = Chance(0.1) ? Int(1, viewWidth - 1) : viewWidth + Int(0, 30);
+        const int bh = Chance(0.05) ? Int(0, viewHeight - 1) : viewHeight + Int(0, 30);
         s.background = Noise(bw, bh);
-        if (Chance(0.25)) Interrupt(s, max_width, max_height);
+        if (Chance(0.25)) Interrupt(s, maxWidth, maxHeight);
         s.description = Describe(s);
         return s;
     }
 
-    void Interrupt(Scene& s, int max_width, int max_height) {
+    void Interrupt(Scene& s, int maxWidth, int maxHeight) {
         Interruption& i = s.interruption;
         i.at = Int(0, 2);
-        i.nested_pass = Chance(0.7);
-        i.new_parameters = Chance(0.6);
+        i.nestedPass = Chance(0.7);
+        i.newParameters = Chance(0.6);
         i.texts = Texts();
-        i.catch_nested_error = Chance(0.7);
-        i.swap_texture = Chance(0.3);
-        if (i.swap_texture || i.nested_pass) i.other_texture = Texture(Int(2, max_width), Int(2, max_height));
-        i.resize_view = Chance(0.1);
-        i.view_width = Int(1, s.view_width + 20);
-        i.view_height = Int(1, s.view_height + 20);
+        i.catchNestedError = Chance(0.7);
+        i.swapTexture = Chance(0.3);
+        if (i.swapTexture || i.nestedPass) i.otherTexture = Texture(Int(2, maxWidth), Int(2, maxHeight));
+        i.resizeView = Chance(0.1);
+        i.viewWidth = Int(1, s.viewWidth + 20);
+        i.viewHeight = Int(1, s.viewHeight + 20);
     }
 
     static std::string Describe(const Scene& s) {
         const ParameterTexts& t = s.texts;
-        return "view " + std::to_string(s.view_width) + "x" + std::to_string(s.view_height) + ", texture " +
+        return "view " + std::to_string(s.viewWidth) + "x" + std::to_string(s.viewHeight) + ", texture " +
                std::to_string(s.texture.Width()) + "x" + std::to_string(s.texture.Height()) + " given as " +
                std::to_string(s.width) + "x" + std::to_string(s.height) + ", background " +
                std::to_string(s.background.Width()) + "x" + std::to_string(s.background.Height()) + ", window " +
-               t.X1 + " " + t.X2 + " " + t.Y1 + (s.free_y2 ? " Y2 " + Text(s.y2) : "") + ", view " + t.AlfaView +
+               t.X1 + " " + t.X2 + " " + t.Y1 + (s.freeY2 ? " Y2 " + Text(s.y2) : "") + ", view " + t.AlfaView +
                " " + t.BetaView + " " + t.D + ", light " + t.AlfaLight + " " + t.BetaLight + ", interrupted at " +
                std::to_string(s.interruption.at);
     }
@@ -404,7 +404,7 @@ TEST(RenderDifferential, InterruptedPasses) {
         scene.description = SceneMaker::Describe(scene);
         const Outcome outcome = Compare(scene);
         if (HasFailure()) return;
-        nested += scene.interruption.nested_pass;
+        nested += scene.interruption.nestedPass;
         (void)outcome;
     }
     EXPECT_GT(nested, 20);
@@ -416,14 +416,14 @@ TEST(RenderDifferential, RoundingTiesAndTheRim) {
     SceneMaker maker(9);
     for (int i = 0; i < 40; ++i) {
         Scene scene;
-        scene.view_width = 2 * maker.Int(40, 300) + 1;
-        scene.view_height = 2 * maker.Int(30, 200) + 1;
-        const double half_width = maker.Int(1, 4) * 0.5;
-        scene.texts.X1 = SceneMaker::Text(-half_width);
-        scene.texts.X2 = SceneMaker::Text(half_width);
-        scene.free_y2 = true;
-        scene.texts.Y1 = SceneMaker::Text(-half_width);
-        scene.y2 = half_width;
+        scene.viewWidth = 2 * maker.Int(40, 300) + 1;
+        scene.viewHeight = 2 * maker.Int(30, 200) + 1;
+        const double halfWidth = maker.Int(1, 4) * 0.5;
+        scene.texts.X1 = SceneMaker::Text(-halfWidth);
+        scene.texts.X2 = SceneMaker::Text(halfWidth);
+        scene.freeY2 = true;
+        scene.texts.Y1 = SceneMaker::Text(-halfWidth);
+        scene.y2 = halfWidth;
         scene.texts.AlfaView = SceneMaker::Text(maker.Int(1, 8) * 45.0);
         scene.texts.BetaView = SceneMaker::Text(maker.Chance(0.5) ? 90.0 : maker.Int(1, 7) * 22.5);
         scene.texts.AlfaLight = SceneMaker::Text(maker.Int(0, 8) * 45.0);
@@ -431,7 +431,7 @@ TEST(RenderDifferential, RoundingTiesAndTheRim) {
         scene.texture = maker.Texture(maker.Int(8, 300), 2 * maker.Int(2, 80) + 1);
         scene.width = scene.texture.Width();
         scene.height = scene.texture.Height();
-        scene.background = maker.Noise(scene.view_width, scene.view_height);
+        scene.background = maker.Noise(scene.viewWidth, scene.viewHeight);
         scene.description = SceneMaker::Describe(scene);
         Compare(scene);
         if (HasFailure()) return;
@@ -443,18 +443,18 @@ TEST(RenderDifferential, RoundingTiesAndTheRim) {
 TEST(RenderDifferential, AccumulatedAnglesThatOverflow) {
     SceneMaker maker(1e3);
     struct Limits {
-        double phi_start, phi_end, theta_start, theta_end;
+        double phiStart, phiEnd, thetaStart, thetaEnd;
     };
     // Latitudes 2^1022, 2^1023 and 1.5 · 2^1023, all exact; the next sum is 2^1024.
     for (const Limits limits : {Limits{0, 6.283185307179586, std::ldexp(1.0, 1022), 1.5 * std::ldexp(1.0, 1023)},
                                 Limits{std::ldexp(1.0, 1022), 1.5 * std::ldexp(1.0, 1023), -1.5707963267948966,
                                        1.5707963267948966}}) {
         Scene scene;
-        scene.own_limits = true;
-        scene.phi_start = limits.phi_start;
-        scene.phi_end = limits.phi_end;
-        scene.theta_start = limits.theta_start;
-        scene.theta_limit = limits.theta_end;
+        scene.ownLimits = true;
+        scene.phiStart = limits.phiStart;
+        scene.phiEnd = limits.phiEnd;
+        scene.thetaStart = limits.thetaStart;
+        scene.thetaLimit = limits.thetaEnd;
         scene.texture = maker.Texture(3, 3);  // longitude and latitude steps of 2^1022
         scene.width = 3;
         scene.height = 3;

@@ -26,7 +26,7 @@ struct ShadeCase {
     const char* name;
     double latitude, longitude;
     int red, green, blue;           // texel
-    int out_red, out_green, out_blue;  // pixel
+    int outRed, outGreen, outBlue;  // pixel
 };
 
 class WorkedShading : public testing::TestWithParam<ShadeCase> {};
@@ -40,9 +40,9 @@ TEST_P(WorkedShading, DefaultSceneGivesTheWorkedColours) {
     view.Blue = std::uint8_t(c.blue);
     ShadingVectors vectors;
     ShadePoint(view, vectors);
-    EXPECT_EQ(view.Red, c.out_red);
-    EXPECT_EQ(view.Green, c.out_green);
-    EXPECT_EQ(view.Blue, c.out_blue);
+    EXPECT_EQ(view.Red, c.outRed);
+    EXPECT_EQ(view.Green, c.outGreen);
+    EXPECT_EQ(view.Blue, c.outBlue);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shading, WorkedShading, testing::Values(

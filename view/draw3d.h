@@ -58,20 +58,11 @@ public:
     std::int32_t ScreenX(double x) const { return Round(Extended(SX) * x + OX); }
     std::int32_t ScreenY(double y) const { return Round(Extended(OY) - Extended(SY) * y); }
 
-    // Vector helpers; they read no state.
-    static void VecDiff(TVector a, TVector b, TVector& r) {  // r = b - a
-        r.x = StoreDouble(Extended(b.x) - a.x);
-        r.y = StoreDouble(Extended(b.y) - a.y);
-        r.z = StoreDouble(Extended(b.z) - a.z);
-    }
-    static double Dot(TVector a, TVector b) {
-        return StoreDouble(Extended(a.x) * b.x + Extended(a.y) * b.y + Extended(a.z) * b.z);
-    }
-    static double VecLength(TVector a) {
-        return StoreDouble(sqrtl(Extended(a.x) * a.x + Extended(a.y) * a.y + Extended(a.z) * a.z));
-    }
-    // Cosine of the angle between a and b; 0 when either is shorter than 1e-25.
-    static double CosAngle(TVector a, TVector b);
+    // The vector operations of vector.h, as the view's own; they read no state.
+    static void VecDiff(TVector a, TVector b, TVector& r) { terrella::VecDiff(a, b, r); }  // r = b - a
+    static double Dot(TVector a, TVector b) { return terrella::Dot(a, b); }
+    static double VecLength(TVector a) { return terrella::VecLength(a); }
+    static double CosAngle(TVector a, TVector b) { return terrella::CosAngle(a, b); }
 
     // View set-up from the view angles in degrees and the eye distance; writes the eye
     // position into `eye` and sets Normal, AxisX, AxisY, AxisZ.

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "view/view_setup.h"
+#include "view/projection.h"
 
 namespace terrella {
 namespace {
@@ -58,50 +58,50 @@ QuadrantCosines CosinesFor(TVector n) {
 
 void TDraw3D::SetView(TVector& eye, double alfaDegrees, double betaDegrees, double d) {
     const double alfa = NormalizedAlfa(alfaDegrees);
-    const Extended alfa_rad = alfa * kDegree;
-    const Extended beta_rad = betaDegrees * kDegree;
-    const Extended cos_beta = cosl(beta_rad);
-    const Extended sin_beta = sinl(beta_rad);
+    const Extended alfaRad = alfa * kDegree;
+    const Extended betaRad = betaDegrees * kDegree;
+    const Extended cosBeta = cosl(betaRad);
+    const Extended sinBeta = sinl(betaRad);
 
-    eye.x = StoreDouble(cosl(alfa_rad) * d * cos_beta);
-    eye.y = StoreDouble(sinl(alfa_rad) * d * cos_beta);
-    eye.z = StoreDouble(sin_beta * d);
+    eye.x = StoreDouble(cosl(alfaRad) * d * cosBeta);
+    eye.y = StoreDouble(sinl(alfaRad) * d * cosBeta);
+    eye.z = StoreDouble(sinBeta * d);
 
     // The steps below hold for a quadrant of α; quarter turns and sign changes extend them.
     const ReducedAngle reduced = ReduceAlfa(alfa);
-    const Extended reduced_rad = reduced.degrees * kDegree;
-    const TVector n{StoreDouble(cosl(reduced_rad) * cos_beta), StoreDouble(sinl(reduced_rad) * cos_beta),
-                    StoreDouble(sin_beta)};
+    const Extended reducedRad = reduced.degrees * kDegree;
+    const TVector n{StoreDouble(cosl(reducedRad) * cosBeta), StoreDouble(sinl(reducedRad) * cosBeta),
+                    StoreDouble(sinBeta)};
     Normal = n;
 
     const QuadrantCosines c = CosinesFor(n);
     AxisX = {StoreDouble(-Extended(c.c3) * Complement(c.c1)), StoreDouble(Extended(c.c3) * c.c1)};
     AxisY = {StoreDouble(Extended(c.c4) * Complement(c.c2)), StoreDouble(Extended(c.c4) * c.c2)};
-    AxisZ = {0, StoreDouble(cos_beta)};
+    AxisZ = {0, StoreDouble(cosBeta)};
 
     if (alfa > 90) {
-        Normal = {StoreDouble(cosl(alfa_rad) * cos_beta), StoreDouble(sinl(alfa_rad) * cos_beta),
-                  StoreDouble(sin_beta)};
+        Normal = {StoreDouble(cosl(alfaRad) * cosBeta), StoreDouble(sinl(alfaRad) * cosBeta),
+                  StoreDouble(sinBeta)};
         if (alfa >= 270) {
             AxisX.X = -AxisX.X;
             AxisY.Y = -AxisY.Y;
         } else {
             for (int turn = 0; turn < reduced.turns; ++turn) {
                 // The world turned by 90° about z: the new image of x is minus the old image of y.
-                const TPoint2D old_x = AxisX;
+                const TPoint2D oldX = AxisX;
                 AxisX = {-AxisY.X, -AxisY.Y};
-                AxisY = old_x;
+                AxisY = oldX;
             }
         }
     }
 
     // Below the horizon the steps above give the images of −β; the closed form keeps the
     // picture in step with the eye and the visibility test.
-    if (sin_beta < 0) {
-        const Extended cos_alfa = cosl(alfa_rad);
-        const Extended sin_alfa = sinl(alfa_rad);
-        AxisX = {StoreDouble(-sin_alfa), StoreDouble(-cos_alfa * sin_beta)};
-        AxisY = {StoreDouble(cos_alfa), StoreDouble(-sin_alfa * sin_beta)};
+    if (sinBeta < 0) {
+        const Extended cosAlfa = cosl(alfaRad);
+        const Extended sinAlfa = sinl(alfaRad);
+        AxisX = {StoreDouble(-sinAlfa), StoreDouble(-cosAlfa * sinBeta)};
+        AxisY = {StoreDouble(cosAlfa), StoreDouble(-sinAlfa * sinBeta)};
     }
 }
 

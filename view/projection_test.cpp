@@ -4,7 +4,7 @@
 #include <string>
 
 #include "numeric/error.h"
-#include "view/view_setup.h"
+#include "view/projection.h"
 
 namespace terrella {
 namespace {
@@ -32,7 +32,7 @@ struct ViewCase {
     const char* name;
     double alfa;
     TVector normal;
-    TPoint2D axis_x, axis_y;
+    TPoint2D axisX, axisY;
     TVector eye;
 };
 
@@ -42,8 +42,8 @@ TEST_P(WorkedViews, BetaTwentyFiveDistanceHundred) {
     const auto& c = GetParam();
     const TDraw3D view = ViewFrom(c.alfa, 25);
     ExpectNear(view.Normal, c.normal);
-    ExpectNear(view.AxisX, c.axis_x);
-    ExpectNear(view.AxisY, c.axis_y);
+    ExpectNear(view.AxisX, c.axisX);
+    ExpectNear(view.AxisY, c.axisY);
     EXPECT_EQ(view.AxisZ.X, 0);
     EXPECT_NEAR(view.AxisZ.Y, 0.906308, kSix);
     ExpectNear(view.Eye, c.eye, 5e-7);

@@ -1,5 +1,7 @@
 #pragma once
-// Points and vectors of the world and of the picture plane.
+// Points and vectors of the world and of the picture plane, and the operations on vectors.
+// TDraw3D offers the same operations as its own (TDraw3D::Dot and so on); they read no state.
+#include "numeric/checked.h"
 
 namespace terrella {
 
@@ -20,5 +22,25 @@ struct ScreenPoint {
     int X = 0, Y = 0;
     friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
 };
+
+// r = b − a: the vector from the point a to the point b. The arguments are copies, so r may
+// be one of them.
+inline void VecDiff(TVector a, TVector b, TVector& r) {
+    r.x = StoreDouble(Extended(b.x) - a.x);
+    r.y = StoreDouble(Extended(b.y) - a.y);
+    r.z = StoreDouble(Extended(b.z) - a.z);
+}
+
+// a.x · b.x + a.y · b.y + a.z · b.z, added in that order.
+inline double Dot(TVector a, TVector b) {
+    return StoreDouble(Extended(a.x) * b.x + Extended(a.y) * b.y + Extended(a.z) * b.z);
+}
+
+inline double VecLength(TVector a) {
+    return StoreDouble(sqrtl(Extended(a.x) * a.x + Extended(a.y) * a.y + Extended(a.z) * a.z));
+}
+
+// Cosine of the angle between a and b; 0 when either is shorter than 1e-25.
+double CosAngle(TVector a, TVector b);
 
 }  // namespace terrella

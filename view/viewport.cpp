@@ -13,17 +13,6 @@ void TDraw3D::SetWindow(double x1, double x2, double y1, double y2) {
     OY = StoreDouble(Extended(y2) * SY);
 }
 
-double TDraw3D::CosAngle(TVector a, TVector b) {
-    // The threshold is on the length itself, and strict.
-    constexpr double kShortest = 1e-25;
-    const double length_a = VecLength(a);
-    if (length_a < kShortest) return 0;
-    const double length_b = VecLength(b);
-    if (length_b < kShortest) return 0;
-    // Two divisions, not one by the product of the lengths.
-    return StoreDouble(Divide(Divide(Dot(a, b), length_a), length_b));
-}
-
 double DeriveY2(double x1, double x2, double y1, int width, int height) {
     return StoreDouble(Divide((Extended(x2) - x1) * height, width) + y1);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The working values of the view set-up, which builds the projection for a horizontal
-// angle reduced into the first quadrant and then turns it into place.
+// The projection's helpers: the working values of the view set-up (TDraw3D::SetView), which
+// builds the projection for a horizontal angle reduced into the first quadrant and then turns
+// it into place.
 #include "view/draw3d.h"
 
 namespace terrella {
