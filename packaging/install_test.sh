@@ -3,9 +3,9 @@
 # every file in its place, the installed terrella-render finding its pictures from another
 # directory, and the desktop entry, the AppStream metadata and the manual pages passing
 # their validators.
-# Usage: install_test.sh BUILD_DIR VERSION APP_ID
+# Usage: install_test.sh BUILD_DIR VERSION APP_ID SOURCE_DIR
 set -eu
-build=$1 version=$2 app_id=$3
+build=$1 version=$2 app_id=$3 source=$4
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -27,6 +27,12 @@ for size in 16 22 24 32 48 64 128 256; do
     dims=$(od -An -tu1 -j16 -N8 "$icon" | awk '{print $1*16777216 + $2*65536 + $3*256 + $4 "x" $5*16777216 + $6*65536 + $7*256 + $8}')
     [ "$dims" = "${size}x$size" ] || fail "the ${size}x$size icon is $dims"
 done
+# The forms' font, where the program ships one, with its licence; both in the copyright file.
+if [ -f "$source/fonts/LiberationSans-Regular.ttf" ]; then
+    cmp -s "$source/fonts/LiberationSans-Regular.ttf" "$share/terrella/LiberationSans-Regular.ttf" || fail "the font is not installed"
+    [ -f "$share/terrella/LICENSE-LiberationSans.txt" ] || fail "the font's licence is not installed"
+    grep -q "SIL OPEN FONT LICENSE Version 1.1" "$share/doc/terrella/copyright" || fail "the copyright file lacks the font's licence"
+fi
 grep -qx "Icon=$app_id" "$share/applications/$app_id.desktop" || fail "the desktop entry names another icon"
 
 # From a directory with no pictures: the installed pictures are found in share/terrella,
