@@ -28,8 +28,13 @@ QString ErrorText(const QString& message) {
 QString ErrorTitle(const QString& programPath) {
     const QString name = QFileInfo(programPath).fileName();
     const QString stem = name.left(name.indexOf(u'.'));  // the whole name when it has no "."
-    if (stem.isEmpty()) return stem;
-    return stem.left(1).toUpper() + stem.mid(1).toLower();
+    // The first letter as the file name has it, every later one in lower case.
+    return stem.left(1) + stem.mid(1).toLower();
+}
+
+QByteArray PreferredPlatform(const QByteArray& asked, const QByteArray& display) {
+    if (!asked.isEmpty()) return asked;
+    return display.isEmpty() ? QByteArray() : QByteArrayLiteral("xcb");
 }
 
 void SetErrorBox(ErrorBox box) { CurrentBox() = box ? std::move(box) : ErrorBox(ShowMessageBox); }

@@ -3,6 +3,7 @@
 // click, leaving a field, a creation handler) is shown in a modal message box and the
 // program goes on.
 #include <QApplication>
+#include <QByteArray>
 #include <QString>
 
 #include <exception>
@@ -14,8 +15,14 @@ namespace terrella {
 // The box's text: the message, with "." added when its last character sorts after ".".
 QString ErrorText(const QString& message);
 // The box's title: the program file's name up to its first ".", every letter after the
-// first in lower case.
+// first in lower case; the first stays as the file name has it ("terrella").
 QString ErrorTitle(const QString& programPath);
+
+// The window system to ask Qt for, given QT_QPA_PLATFORM and DISPLAY: X11 ("xcb") wherever
+// an X display is there, also inside a Wayland session through XWayland, since the view's
+// place at the screen's top-left and the panel kept on top need it. A platform the user
+// asked for stands; without either nothing is asked (empty) and Qt chooses.
+QByteArray PreferredPlatform(const QByteArray& asked, const QByteArray& display);
 
 // Shows one error: the default is a modal box with a stop icon and an OK button. Tests put
 // a recorder in its place.

@@ -48,17 +48,41 @@ struct TitleCase {
 
 class ErrorBoxTitle : public testing::TestWithParam<TitleCase> {};
 
-TEST_P(ErrorBoxTitle, IsTheFileNameUpToItsFirstFullStopCapitalised) {
+TEST_P(ErrorBoxTitle, IsTheFileNameUpToItsFirstFullStopWithLaterLettersInLowerCase) {
     EXPECT_EQ(ErrorTitle(QString::fromUtf8(GetParam().programPath)), QString::fromUtf8(GetParam().title));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, ErrorBoxTitle,
-    testing::Values(TitleCase{"Plain", "/usr/bin/terrella", "Terrella"},
+    testing::Values(TitleCase{"Plain", "/usr/bin/terrella", "terrella"},
                     TitleCase{"Uppercase", "/opt/TERRELLA.EXE", "Terrella"},
-                    TitleCase{"FirstFullStop", "/opt/my.prog.exe", "My"},
-                    TitleCase{"FullStopInFolder", "/opt/a.b/terrella", "Terrella"},
-                    TitleCase{"MixedCase", "/opt/TerrEllA", "Terrella"}),
+                    TitleCase{"FirstFullStop", "/opt/my.prog.exe", "my"},
+                    TitleCase{"FullStopInFolder", "/opt/a.b/terrella", "terrella"},
+                    TitleCase{"MixedCase", "/opt/TerrEllA", "Terrella"},
+                    TitleCase{"NonAsciiLetters", "/opt/ŽLUŤOUČKÝ", "Žluťoučký"},
+                    TitleCase{"LeadingFullStop", "/opt/.hidden", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct PlatformCase {
+    const char* name;
+    const char* asked;    // QT_QPA_PLATFORM
+    const char* display;  // DISPLAY
+    const char* platform;
+};
+
+class WindowSystem : public testing::TestWithParam<PlatformCase> {};
+
+TEST_P(WindowSystem, IsX11WhereverAnXDisplayIsThere) {
+    const PlatformCase& c = GetParam();
+    EXPECT_EQ(PreferredPlatform(c.asked, c.display), QByteArray(c.platform));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, WindowSystem,
+    testing::Values(PlatformCase{"X11", "", ":0", "xcb"},
+                    PlatformCase{"WaylandWithoutXWayland", "", "", ""},
+                    PlatformCase{"AskedByTheUser", "wayland", ":0", "wayland"},
+                    PlatformCase{"Offscreen", "offscreen", "", "offscreen"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // An object whose event handler fails, as a handler not wrapped by RunHandler would.

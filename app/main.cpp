@@ -2,7 +2,11 @@
 #include "app/application.h"
 #include "app/startup.h"
 
+#include <QByteArray>
+
 int main(int argc, char** argv) {
+    const QByteArray platform = terrella::PreferredPlatform(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"));
+    if (!platform.isEmpty()) qputenv("QT_QPA_PLATFORM", platform);
     terrella::TApplication application(argc, argv);
     terrella::CreateForms();
     application.exec();

@@ -8,12 +8,18 @@
 #include <QFontMetrics>
 #include <QTimer>
 
-#include "testsupport/desktop_fixture.h"
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
 #include "app/program_dir.h"
+#include "app/startup.h"
 #include "panel/control_panel.h"
 #include "pictures/background_window.h"
 #include "pictures/texture_window.h"
 #include "pictures/view_window.h"
+#include "testsupport/desktop_fixture.h"
+#include "testsupport/loopback_http_server.h"
 
 namespace terrella {
 namespace {
@@ -26,7 +32,7 @@ TEST_F(StartUp, WithoutPicturesShowsOneMessageNamingConusAndStillShowsThePanel) 
     ASSERT_EQ(startUpBoxes.size(), 1);
     EXPECT_TRUE(startUpBoxes[0].contains(conus)) << startUpBoxes[0].toStdString();
     EXPECT_TRUE(startUpBoxes[0].endsWith(u'.'));
-    EXPECT_EQ(startUpTitles[0], "Terrella_desktop_tests");
+    EXPECT_EQ(startUpTitles[0], "terrella_desktop_tests");
     // Both windows stay empty; the texture's control keeps its designed size.
     EXPECT_TRUE(FormOfBackGround->Image1->Bitmap().Empty());
     EXPECT_TRUE(FormOfTexture->Image1->Bitmap().Empty());
@@ -90,6 +96,78 @@ TEST_F(StartUp, ClosingTheBackgroundWindowEndsTheProgramAndOthersOnlyHide) {
     EXPECT_FALSE(FormOfBackGround->isVisible());
     EXPECT_TRUE(panelHidden);
     EXPECT_TRUE(textureHidden);
+}
+
+// The sample server of one test, put back to the refusing one afterwards. No proxy: the
+// requests go straight to the loopback server.
+class SampleServerSet {
+public:
+    explicit SampleServerSet(const std::string& base) : saved_(qgetenv("TERRELLA_SAMPLE_BASE")) {
+        qputenv("TERRELLA_SAMPLE_BASE", QByteArray::fromStdString(base));
+        for (const char* proxy : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) qunsetenv(proxy);
+    }
+    ~SampleServerSet() { qputenv("TERRELLA_SAMPLE_BASE", saved_); }
+
+private:
+    QByteArray saved_;
+};
+
+// Counts the paints of the view window and the panel, wherever they go.
+class WindowPaints : public QObject {
+public:
+    WindowPaints() { qApp->installEventFilter(this); }
+    ~WindowPaints() override { qApp->removeEventFilter(this); }
+    int view = 0, panel = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && widget) {
+            if (Draw3D && widget->window() == Draw3D) ++view;
+            if (Control_Panel && widget->window() == Control_Panel) ++panel;
+        }
+        return false;
+    }
+};
+
+TEST_F(StartUp, StaysPaintedAndResponsiveWhileTheSamplesDownloadInTheirOrder) {
+    DestroyForms();
+    using namespace std::chrono_literals;
+    test::LoopbackServer server([](test::Exchange& x) {
+        std::this_thread::sleep_for(600ms);
+        x.Respond(404, "");
+    });
+    SampleServerSet set(server.Base());
+    WindowPaints paints;
+    bool handled = false, panelShown = false, viewShown = false;
+    int viewPaints = 0, panelPaints = 0;
+    QTimer::singleShot(300, [&] {
+        handled = true;
+        panelShown = Control_Panel->isVisible();
+        viewShown = Draw3D->isVisible();
+        viewPaints = paints.view;
+        panelPaints = paints.panel;
+    });
+    CreateForms();
+    server.Stop();
+    ASSERT_TRUE(handled) << "no event was handled during the download";
+    EXPECT_TRUE(panelShown);
+    EXPECT_TRUE(viewShown);
+    EXPECT_GE(viewPaints, 1);
+    EXPECT_GE(panelPaints, 1);
+    const std::string folder = "/pg/Algoritmy/09_real/Glomira/";
+    EXPECT_EQ(server.Targets(), (std::vector<std::string>{folder + "Conus.bmp", folder + "EarthMap.bmp"}));
+}
+
+TEST_F(StartUp, ExitDuringTheSampleDownloadEndsTheProgramWithStatusZero) {
+    EXPECT_EXIT(
+        {
+            DestroyForms();
+            test::LoopbackServer server([](test::Exchange& x) { x.WaitUntilClosed(); });
+            SampleServerSet set(server.Base());
+            QTimer::singleShot(200, [] { Control_Panel->Exit_Button->click(); });
+            CreateForms();
+            std::fputs("start-up went on\n", stderr);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

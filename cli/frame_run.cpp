@@ -1,7 +1,5 @@
 #include "cli/frame_run.h"
 
-#include <QFile>
-
 #include <unistd.h>
 
 #include <condition_variable>
@@ -17,6 +15,7 @@
 #include "numeric/number_text.h"
 #include "pictures/animation.h"
 #include "pictures/picture_file.h"
+#include "pictures/whole_file.h"
 #include "render/render_view.h"
 #include "view/sun.h"
 
@@ -105,12 +104,7 @@ public:
     void WriteAnimation() {
         if (!animation_) return;
         const QByteArray bytes = animation_->Finish();
-        WriteAtomically(options_.animation, [&](const QString& name) {
-            QFile file(name);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
-                !file.flush())
-                throw Error(QStringLiteral("Cannot create file %1").arg(options_.animation).toStdString());
-        });
+        WriteWholeFile(options_.animation, bytes);
     }
 
 private:
@@ -126,7 +120,7 @@ private:
             std::string error;
             try {
                 const QString name = options_.frames > 1 ? FrameFileName(options_.output, index) : options_.output;
-                WriteAtomically(name, [&](const QString& temporary) { SavePicture(picture, temporary); });
+                SavePicture(picture, name);
                 if (animation_) animation_->Add(picture);
             } catch (const Error& e) {
                 error = e.what();

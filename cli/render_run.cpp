@@ -1,11 +1,5 @@
 #include "cli/render_run.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
-
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -14,6 +8,7 @@
 
 #include "numeric/error.h"
 #include "pictures/picture_file.h"
+#include "pictures/whole_file.h"
 #include "view/view_fields.h"
 
 namespace terrella::cli {
@@ -87,12 +82,6 @@ void AppendString(std::string& out, const std::string& text) {
     out += '"';
 }
 
-mode_t CreationMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 }  // namespace
 
 std::string JsonNumber(double value) {
@@ -134,29 +123,6 @@ std::string StateJson(const TDraw3D& v, const RenderCounts& counts, const std::s
     return out;
 }
 
-void WriteAtomically(const QString& fileName, const std::function<void(const QString&)>& write) {
-    const QFileInfo target(fileName);
-    const QString suffix = target.suffix();
-    QTemporaryFile temporary(target.dir().filePath(QStringLiteral(".%1.XXXXXX%2")
-                                                       .arg(target.completeBaseName(),
-                                                            suffix.isEmpty() ? QString() : u'.' + suffix)));
-    temporary.setAutoRemove(false);
-    if (!temporary.open()) throw Error(QStringLiteral("Cannot create file %1").arg(fileName).toStdString());
-    const QString temporaryName = temporary.fileName();
-    temporary.close();
-    try {
-        write(temporaryName);
-        const QByteArray from = QFile::encodeName(temporaryName);
-        const QByteArray to = QFile::encodeName(fileName);
-        ::chmod(from.constData(), CreationMode());
-        if (std::rename(from.constData(), to.constData()) != 0)
-            throw Error(QStringLiteral("Cannot create file %1").arg(fileName).toStdString());
-    } catch (...) {
-        QFile::remove(temporaryName);
-        throw;
-    }
-}
-
 InputPictures LoadInputPictures(const Options& options) {
     InputPictures pictures;
     LoadPicture(options.background, pictures.background);
@@ -165,19 +131,13 @@ InputPictures LoadInputPictures(const Options& options) {
 }
 
 void WriteViewPicture(const TDraw3D& view, const QString& fileName) {
-    WriteAtomically(fileName, [&](const QString& name) { SavePicture(view.ViewPicture, name); });
+    SavePicture(view.ViewPicture, fileName);
 }
 
 void WriteState(const QString& fileName, const TDraw3D& view, const RenderCounts& counts, const std::string& error,
                 const std::string& moreFields) {
     const std::string json = StateJson(view, counts, error, moreFields);
-    WriteAtomically(fileName, [&](const QString& name) {
-        QFile file(name);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw Error(QStringLiteral("Cannot create file %1").arg(fileName).toStdString());
-        if (file.write(json.data(), qint64(json.size())) != qint64(json.size()) || !file.flush())
-            throw Error("Stream write error");
-    });
+    WriteWholeFile(fileName, QByteArray::fromStdString(json));
 }
 
 int RunRender(const Options& options, std::FILE* err) {

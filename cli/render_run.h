@@ -2,7 +2,6 @@
 // One headless render in three steps: load the pictures, render, write the picture and the
 // state. A run over many views loads the pictures once and renders and writes per view.
 #include <cstdio>
-#include <functional>
 #include <string>
 
 #include "cli/options.h"
@@ -26,7 +25,8 @@ InputPictures LoadInputPictures(const Options& options);
 
 // Step 2 is RenderView (render/render_view.h) with the options' parameters.
 
-// Step 3: the view picture into `fileName` (.bmp or .png), whole or not at all.
+// Step 3: the view picture into `fileName` (.bmp or .png), whole or not at all
+// (WriteWholeFile, as the program saves its view).
 void WriteViewPicture(const TDraw3D& view, const QString& fileName);
 // The state file (StateJson) into `fileName`, whole or not at all.
 void WriteState(const QString& fileName, const TDraw3D& view, const RenderCounts& counts, const std::string& error,
@@ -41,9 +41,5 @@ std::string StateJson(const TDraw3D& view, const RenderCounts& counts, const std
 
 // A double as the state file writes it: 17 significant digits, "." whatever the locale.
 std::string JsonNumber(double value);
-
-// Writes a file through a temporary one in the same folder and a rename, so that the name
-// holds either the whole new file or what it held before. `write` gets the temporary name.
-void WriteAtomically(const QString& fileName, const std::function<void(const QString&)>& write);
 
 }  // namespace terrella::cli

@@ -1,12 +1,14 @@
 #include "panel/control_panel.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
 #include "app/application.h"
+#include "app/beside_event_loop.h"
 #include "app/program_dir.h"
 #include "numeric/number_text.h"
 #include "pictures/background_window.h"
@@ -29,7 +31,12 @@ public:
     explicit PanelRenderHost(TGauge& gauge) : gauge_(gauge) {}
     void SetGaugeVisible(bool visible) override { gauge_.setVisible(visible); }
     void SetProgress(int percent) override { gauge_.SetProgress(percent); }
-    void ShowView() override { Draw3D->show(); }
+    // In front of the background and texture windows, which the user may have raised to
+    // load a picture; the panel stays on top of it.
+    void ShowView() override {
+        Draw3D->show();
+        Draw3D->raise();
+    }
     void Repaint() override { Draw3D->Image->repaint(); }
     // A "Start" handled here runs a whole nested render; "Exit" ends the process.
     void ProcessMessages() override { QCoreApplication::processEvents(); }
@@ -39,6 +46,25 @@ private:
 };
 
 std::string Text(const TEdit* edit) { return edit->text().toStdString(); }
+
+// Holds both pictures for the length of one render.
+class PicturesHeld {
+public:
+    PicturesHeld(TImage& texture, TImage& background) : texture_(texture), background_(background) {
+        texture_.HoldForRender();
+        background_.HoldForRender();
+    }
+    ~PicturesHeld() {
+        texture_.ReleaseAfterRender();
+        background_.ReleaseAfterRender();
+    }
+    PicturesHeld(const PicturesHeld&) = delete;
+    PicturesHeld& operator=(const PicturesHeld&) = delete;
+
+private:
+    TImage& texture_;
+    TImage& background_;
+};
 
 }  // namespace
 
@@ -58,9 +84,19 @@ void TControl_Panel::Connect() {
     // The picture windows' "Load…" runs the same loaders as the hidden buttons.
     if (FormOfTexture)
         connect(FormOfTexture, &TPictureWindow::LoadRequested, this, [this] { RunHandler([this] { LoadingOfTexture(); }); });
-    if (FormOfBackGround)
+    if (FormOfBackGround) {
         connect(FormOfBackGround, &TPictureWindow::LoadRequested, this,
                 [this] { RunHandler([this] { BackGroundLoading(); }); });
+        FormOfBackGround->installEventFilter(this);
+    }
+}
+
+bool TControl_Panel::eventFilter(QObject* watched, QEvent* event) {
+    // Closing the main window inside a render or the wait for the samples ends the program
+    // at once, as "Exit" there does: the nested event loop would otherwise run on with
+    // every window gone.
+    if (watched == FormOfBackGround && event->type() == QEvent::Close && InsideNestedLoop()) Exit();
+    return QWidget::eventFilter(watched, event);
 }
 
 ParameterTexts TControl_Panel::ParameterFields() const {
@@ -86,6 +122,8 @@ void TControl_Panel::Plocha() {
     } running(renderDepth_);
     PanelRenderHost host(*Gauge1);
     RenderCounts counts;
+    // A picture loaded during the render (a drop, "Load…") waits for its end.
+    PicturesHeld held(*FormOfTexture->Image1, *FormOfBackGround->Image1);
     const TImage& texture = *FormOfTexture->Image1;
     // The texture's size is its image control's, which AutoSize keeps equal to the picture's.
     const RenderPictures pictures{texture.Bitmap(), texture.width(), texture.height(),
@@ -96,9 +134,9 @@ void TControl_Panel::Plocha() {
 
 void TControl_Panel::Exit() {
     Draw3D->hide();
-    if (Rendering()) {
-        // Inside a render's event handling: returning would let the render resume, so the
-        // process ends here.
+    if (InsideNestedLoop()) {
+        // Inside a render's event handling or the start-up's wait: returning would let the
+        // render resume or the start-up go on, so the process ends here.
         std::fflush(nullptr);
         _exit(0);
     }
@@ -130,7 +168,12 @@ void TControl_Panel::SetDraw3D() {
     // A program that can write its own folder fetches there; an installed one cannot, and
     // fetches into the user's folder. Each picture then comes from the first folder holding it.
     const PictureFolders folders = PictureFoldersOf(QString::fromStdString(ProgramDir));
-    DownloadSamples(folders.fetch.toStdString());
+    // The transfers run beside the event loop, so that the windows stay painted and "Exit"
+    // works; the loads below still wait for both.
+    show();
+    waitingForSamples_ = true;
+    RunBesideTheEventLoop([fetch = folders.fetch.toStdString()] { DownloadSamples(fetch); });
+    waitingForSamples_ = false;
     const QString conus = FindPicture(folders, QStringLiteral("Conus.bmp"));
     const QString earthMap = FindPicture(folders, QStringLiteral("EarthMap.bmp"));
     OpenDialog1->InitialDir = conus.left(conus.lastIndexOf(u'/') + 1);  // where the pictures are

@@ -63,12 +63,19 @@ public:
 
     // A render is running (and waiting events are being handled inside it).
     bool Rendering() const { return renderDepth_ > 0; }
+    // Events are being handled inside a handler: a render, or the start-up's wait for the
+    // sample pictures.
+    bool InsideNestedLoop() const { return Rendering() || waitingForSamples_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildForm();
     void SetTabOrder();
     void Connect();
     int renderDepth_ = 0;
+    bool waitingForSamples_ = false;
 };
 
 extern TControl_Panel* Control_Panel;

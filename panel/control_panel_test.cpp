@@ -4,11 +4,15 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QFontInfo>
 #include <QLabel>
+#include <QPainter>
+#include <QStyle>
 #include <QTest>
 
-#include "testsupport/desktop_fixture.h"
+#include "pictures/form_font.h"
 #include "pictures/view_window.h"
+#include "testsupport/desktop_fixture.h"
 
 namespace terrella {
 namespace {
@@ -96,6 +100,61 @@ TEST_F(ControlPanel, HasEveryComponentAsDesigned) {
         }
     }
 }
+
+// How far right of where it starts `text` puts ink when drawn in `font` at the device pixel
+// ratio `ratio`, in logical pixels.
+double InkRight(const QFont& font, const QString& text, double ratio) {
+    QImage image(int(400 * ratio), int(40 * ratio), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(0, 30), text);
+    }
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = right + 1; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) right = x;
+    return (right + 1) / ratio;
+}
+
+// The width a component has for its text: a label all of it, a button and an edit field
+// what their frame and margins leave.
+int RoomForText(QWidget* widget) {
+    QStyle* style = widget->style();
+    if (qobject_cast<QPushButton*>(widget))
+        return widget->width() - 2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, widget);
+    if (qobject_cast<QLineEdit*>(widget))  // the frame, the field's own margins and the cursor
+        return widget->width() - 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, widget) - 2 * 2 - 1;
+    return widget->width();
+}
+
+struct RatioCase {
+    const char* name;
+    double ratio;
+};
+
+class WholeTexts : public DesktopTest, public testing::WithParamInterface<RatioCase> {};
+
+TEST_P(WholeTexts, EveryTextFitsInTheShippedFaceAtThisPixelRatio) {
+    for (const ComponentCase& c : kComponents) {
+        SCOPED_TRACE(c.name);
+        QWidget* widget = Component(c.name);
+        ASSERT_NE(widget, nullptr);
+        // The face really drawn is the one shipped with the program, not a stand-in.
+        EXPECT_EQ(QFontInfo(widget->font()).family(), FormFontFamily());
+        EXPECT_EQ(widget->font().family(), FormFontFamily());
+        EXPECT_LE(InkRight(widget->font(), TextOf(widget), GetParam().ratio), RoomForText(widget))
+            << TextOf(widget).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WholeTexts,
+                         testing::Values(RatioCase{"Ratio1", 1.0}, RatioCase{"Ratio1Half", 1.5},
+                                         RatioCase{"Ratio2", 2.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ControlPanel, IsASmallWindowOnTopWithAHiddenDisabledGauge) {
     EXPECT_EQ(Control_Panel->windowTitle(), "Control Panel");
@@ -188,12 +247,34 @@ TEST_F(ControlPanel, AFieldWithoutAValidNumberIsMarkedUntilItHoldsOne) {
     EXPECT_TRUE(field.ShowsInvalidNumber());
     EXPECT_TRUE(field.toolTip().contains("12")) << field.toolTip().toStdString();
     EXPECT_FALSE(field.toolTip().contains("125"));
-    EXPECT_TRUE(field.styleSheet().contains("red"));
+    const QPoint frame(0, field.height() / 2);
+    EXPECT_EQ(field.grab().toImage().pixelColor(frame), QColor(Qt::red));
     field.setText("  -4.5");
     EXPECT_FALSE(field.ShowsInvalidNumber());
     EXPECT_TRUE(field.toolTip().isEmpty());
-    EXPECT_TRUE(field.styleSheet().isEmpty());
+    EXPECT_NE(field.grab().toImage().pixelColor(frame), QColor(Qt::red));
     EXPECT_TRUE(boxes.isEmpty());
+}
+
+TEST_F(ControlPanel, TheInvalidNumberCueChangesTheFrameOnlyNeverTheFont) {
+    TControl_Panel& p = *Control_Panel;
+    const QFont designed = p.EditD->font();
+    // Typing "-30": the lone "-" is marked on the way.
+    for (const char* typed : {"-", "-3", "-30"}) p.EditD->setText(typed);
+    EXPECT_EQ(p.EditD->font(), designed);
+    EXPECT_EQ(p.EditD->font(), p.EditAlfaView->font());
+    // A field without the cue (EditSegm, of the same size) shows the same text the same
+    // way inside the frame, marked or not.
+    for (const char* text : {"-", "-30"}) {
+        SCOPED_TRACE(text);
+        p.EditD->setText(text);
+        p.EditSegm->setText(text);
+        const QImage marked = p.EditD->grab().toImage();
+        const QImage plain = p.EditSegm->grab().toImage();
+        ASSERT_EQ(marked.size(), plain.size());
+        const QRect inside = QRect(QPoint(0, 0), marked.size()).adjusted(2, 2, -2, -2);
+        EXPECT_EQ(marked.copy(inside), plain.copy(inside));
+    }
 }
 
 struct CueCase {
@@ -218,12 +299,11 @@ INSTANTIATE_TEST_SUITE_P(Texts, InvalidNumberCue,
 
 TEST_F(ControlPanel, AnInvalidFieldIsRenderedWithTheValueItsCueNames) {
     LoadSmallPictures();
-    Control_Panel->EditAlfaView->setText("7.5x");
+    Control_Panel->EditAlfaView->setText("7.5abc");  // its longest valid beginning: 7.5
     Control_Panel->Start_Button->click();
     EXPECT_TRUE(boxes.isEmpty());
-    const QString used = QString::number(Draw3D->View.AlfaView, 'g', 17);
-    EXPECT_TRUE(Control_Panel->EditAlfaView->toolTip().contains(" " + used + " "))
-        << Control_Panel->EditAlfaView->toolTip().toStdString() << " / " << used.toStdString();
+    EXPECT_EQ(Draw3D->View.AlfaView, 7.5);
+    EXPECT_EQ(Control_Panel->EditAlfaView->toolTip(), "Not a valid number: 7.5 is used");
 }
 
 TEST_F(ControlPanel, SegmentCountChangesNothing) {

@@ -1,6 +1,7 @@
 #include "panel/number_edit.h"
 
 #include <QFocusEvent>
+#include <QPainter>
 
 #include "numeric/error.h"
 #include "numeric/number_text.h"
@@ -30,9 +31,21 @@ void TEdit::MarkInvalidNumbers() {
 
 void TEdit::ShowValidity() {
     const QString reason = InvalidReason(text());
-    invalid_ = !reason.isEmpty();
-    setStyleSheet(invalid_ ? QStringLiteral("QLineEdit { border: 1px solid red; }") : QString());
+    const bool invalid = !reason.isEmpty();
     setToolTip(reason);
+    if (invalid == invalid_) return;
+    invalid_ = invalid;
+    update();
+}
+
+void TEdit::paintEvent(QPaintEvent* event) {
+    QLineEdit::paintEvent(event);
+    if (!invalid_) return;
+    // Painted over the frame, not set by a style sheet: a style sheet also gives the field
+    // its own font, which it keeps after the sheet is gone.
+    QPainter painter(this);
+    painter.setPen(Qt::red);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void TEdit::focusOutEvent(QFocusEvent* event) {

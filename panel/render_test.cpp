@@ -2,13 +2,19 @@
 // user can press while it runs.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDropEvent>
 #include <QEvent>
+#include <QMimeData>
 #include <QTimer>
+#include <QUrl>
 
 #include <cstdio>
 
 #include "testsupport/desktop_fixture.h"
 #include "panel/control_panel.h"
+#include "pictures/background_window.h"
+#include "pictures/texture_window.h"
 #include "pictures/view_window.h"
 
 namespace terrella {
@@ -120,6 +126,102 @@ TEST_F(Rendering, ExitDuringARenderHidesTheViewAndEndsTheProgramWithStatusZero) 
             std::fputs("render resumed\n", stderr);
         },
         testing::ExitedWithCode(0), "view hidden");
+}
+
+TEST_F(Rendering, ClosingTheBackgroundWindowDuringARenderEndsTheProgramAtOnceWithStatusZero) {
+    LoadSmallPictures();
+    EXPECT_EXIT(
+        {
+            HideWatch watch(Draw3D);
+            QTimer::singleShot(0, FormOfBackGround, &QWidget::close);
+            Control_Panel->Start_Button->click();
+            std::fputs("render resumed\n", stderr);
+        },
+        testing::ExitedWithCode(0), "view hidden");
+}
+
+// Counts the raises of one window.
+class RaiseWatch : public QObject {
+public:
+    explicit RaiseWatch(QWidget* widget) { widget->installEventFilter(this); }
+    int raises = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ZOrderChange) ++raises;
+        return false;
+    }
+};
+
+TEST_F(Rendering, StartBringsTheViewInFrontOfThePictureWindows) {
+    LoadSmallPictures();
+    FormOfBackGround->raise();
+    FormOfTexture->raise();
+    RaiseWatch view(Draw3D);
+    Control_Panel->Start_Button->click();
+    EXPECT_GE(view.raises, 1);
+    EXPECT_TRUE(Draw3D->isVisible());
+}
+
+void Drop(QWidget* window, const QString& fileName) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(fileName)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &drop);
+}
+
+struct LoadCase {
+    const char* name;
+    bool texture;           // a texture, else a background
+    int width, height;      // of the picture loaded during the render
+    bool throughTheDialog;  // "Load…", else a drop
+};
+
+class LoadDuringARender : public DesktopTest, public testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LoadDuringARender, WaitsForThePassToEndWhichFinishesOnItsOwnPictures) {
+    const LoadCase& c = GetParam();
+    FormOfTexture->LoadPictureFile(WriteFile("texture.bmp", Uniform(1200, 300, 0, 200, 0)));
+    FormOfBackGround->LoadPictureFile(WriteFile("background.bmp", Uniform(1024, 768, 10, 20, 30)));
+    Control_Panel->Start_Button->click();
+    const Picture alone = Draw3D->View.ViewPicture;
+
+    const Picture other = Uniform(c.width, c.height, 200, 100, 0);
+    const QString fileName = WriteFile("other.bmp", other);
+    TPictureWindow* window = c.texture ? static_cast<TPictureWindow*>(FormOfTexture) : FormOfBackGround;
+    ChooseInDialog(fileName);
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        asked = Control_Panel->Rendering();
+        if (c.throughTheDialog) window->LoadAction->trigger();
+        else Drop(window, fileName);
+    });
+    Control_Panel->Start_Button->click();
+    ASSERT_TRUE(asked);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(' ').toStdString();
+    EXPECT_TRUE(Draw3D->View.ViewPicture == alone);
+    EXPECT_TRUE(window->Image1->Bitmap() == other);  // loaded once the pass had ended
+    if (c.texture) {
+        EXPECT_EQ(FormOfTexture->Image1->size(), QSize(c.width, c.height));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, LoadDuringARender,
+    testing::Values(LoadCase{"SmallerTextureDropped", true, 1100, 20, false},
+                    LoadCase{"LargerTextureThroughTheDialog", true, 2000, 900, true},
+                    LoadCase{"SmallerBackgroundDropped", false, 300, 200, false},
+                    LoadCase{"BackgroundThroughTheDialog", false, 1024, 768, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Rendering, ALoadThatFailsAfterTheRenderIsReportedOnce) {
+    LoadSmallPictures();
+    const Picture texture = FormOfTexture->Image1->Bitmap();
+    const QString missing = folder.filePath("gone.bmp");
+    QTimer::singleShot(0, [&] { Drop(FormOfTexture, missing); });
+    Control_Panel->Start_Button->click();
+    EXPECT_EQ(boxes, QStringList{"Cannot open file " + missing + "."});
+    EXPECT_TRUE(FormOfTexture->Image1->Bitmap() == texture);
 }
 
 }  // namespace

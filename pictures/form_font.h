@@ -1,25 +1,20 @@
 #pragma once
-// The windows' font: "MS Sans Serif" where it exists, else the nearest sans-serif face
-// (an Arial-metric one, narrower than the usual default), always sized in pixels so that
-// nothing scales with the display's text size.
+// The windows' font: the sans-serif face shipped inside the program (Liberation Sans, whose
+// widths are Arial's), so that every form looks the same whatever fonts a machine has. It is
+// sized in pixels, so nothing scales with the display's text size; on a high-density screen
+// it scales with the whole program.
 #include <QFont>
-#include <QFontMetrics>
+#include <QString>
 
 namespace terrella {
+
+// The family name of the shipped face, once it is registered with Qt.
+QString FormFontFamily();
 
 // A form's font "N pixels high" is N pixels from the top of a line of text to the bottom
 // of the next one's top, as the form designer measured it: the largest pixel size whose
 // line fits. (Taken as the em size instead, the labels overflow their designed widths.)
-inline QFont FormFont(int lineHeight) {
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    font.setStyleHint(QFont::SansSerif);
-    int size = lineHeight;
-    font.setPixelSize(size);
-    while (size > 1 && QFontMetrics(font).height() > lineHeight) font.setPixelSize(--size);
-    return font;
-}
+QFont FormFont(int lineHeight);
 
 // What the window frame adds to the client area: the forms were designed by their outer
 // size, with a 4-pixel border all round and a 19-pixel caption bar.

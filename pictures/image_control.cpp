@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "app/application.h"
 #include "pictures/picture_file.h"
 
 namespace terrella {
@@ -9,9 +10,22 @@ namespace terrella {
 TImage::TImage(QWidget* parent, Picture* shown) : QWidget(parent), shown_(shown ? shown : &own_) {}
 
 void TImage::LoadFromFile(const QString& fileName) {
+    if (holds_ > 0) {
+        // The running pass finishes on the picture it started with.
+        waitingLoads_ << fileName;
+        return;
+    }
     LoadPicture(fileName, Bitmap());
     if (AutoSize && !Bitmap().Empty()) resize(Bitmap().Width(), Bitmap().Height());
     update();
+}
+
+void TImage::ReleaseAfterRender() {
+    if (--holds_ > 0) return;
+    while (holds_ == 0 && !waitingLoads_.isEmpty()) {
+        const QString fileName = waitingLoads_.takeFirst();
+        RunHandler([&] { LoadFromFile(fileName); });
+    }
 }
 
 void TImage::paintEvent(QPaintEvent* /*event*/) {

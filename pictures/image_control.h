@@ -2,6 +2,7 @@
 // TImage: the image control. It holds a picture (its own, or one that lives elsewhere,
 // as the view picture lives in TDraw3D) and shows its top-left part unscaled.
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include "view/picture.h"
@@ -20,8 +21,15 @@ public:
     bool AutoSize = false;
 
     // The picture loader: on success replaces the picture, resizes the control when
-    // AutoSize is on and repaints; on an error raises it and keeps the old picture.
+    // AutoSize is on and repaints; on an error raises it and keeps the old picture. While
+    // the picture is held for a render, the load waits for the render's end.
     void LoadFromFile(const QString& fileName);
+
+    // A render reads the picture from HoldForRender until ReleaseAfterRender (nested renders
+    // hold it again). The last release runs the loads asked for meanwhile, in order; their
+    // errors go to the default handler.
+    void HoldForRender() { ++holds_; }
+    void ReleaseAfterRender();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -29,6 +37,8 @@ protected:
 private:
     Picture own_;
     Picture* shown_;
+    int holds_ = 0;
+    QStringList waitingLoads_;
 };
 
 }  // namespace terrella

@@ -14,6 +14,7 @@
 
 #include "numeric/error.h"
 #include "pictures/picture_encoding.h"
+#include "pictures/whole_file.h"
 
 namespace terrella {
 namespace {
@@ -35,7 +36,6 @@ constexpr const char* kMetafile = "Metafile pictures (.%1) cannot be shown on th
 constexpr const char* kPngNotValid = "PNG image is not valid";
 constexpr const char* kIconNotValid = "Icon image is not valid";
 constexpr const char* kTooLarge = "Picture too large (%1 x %2 pixels; at most 20000 x 20000 and 200 million pixels)";
-constexpr const char* kCannotCreate = "Cannot create file %1";
 constexpr const char* kStreamWriteError = "Stream write error";
 constexpr const char* kEmptyPicture = "Cannot save an empty picture";
 
@@ -264,12 +264,7 @@ void SavePicture(const Picture& picture, const QString& fileName) {
     const QByteArray bytes = lower == u"bmp" ? EncodeBmp(picture) : EncodePng(picture);
     if (bytes.isEmpty()) Raise(QString::fromLatin1(kStreamWriteError));
 
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        Raise(QString::fromLatin1(kCannotCreate).arg(fileName));
-    if (file.write(bytes) != bytes.size() || !file.flush()) Raise(QString::fromLatin1(kStreamWriteError));
-    file.close();
-    if (file.error() != QFileDevice::NoError) Raise(QString::fromLatin1(kStreamWriteError));
+    WriteWholeFile(fileName, bytes);
 }
 
 QImage AsQImage(const Picture& picture) {

@@ -15,7 +15,8 @@ namespace terrella {
 // the system's message and leaves `picture` as it was.
 void LoadPicture(const QString& fileName, Picture& picture);
 
-// Writes a 24-bit BMP or a PNG, by the extension; raises Error when it cannot.
+// Writes a 24-bit BMP or a PNG, by the extension, whole or not at all (WriteWholeFile);
+// raises Error when it cannot.
 void SavePicture(const Picture& picture, const QString& fileName);
 
 // A QImage over the picture's own bytes (Format_BGR888, the picture's stride): valid while

@@ -11,7 +11,10 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <array>
+#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -425,6 +428,33 @@ TEST_F(PictureFileTest, SaveRefusesOtherKindsAndUnwritablePlaces) {
     } catch (const Error& e) {
         EXPECT_EQ(e.what(), "Cannot create file " + bad.toStdString());
     }
+}
+
+TEST_F(PictureFileTest, AFailedSaveLeavesTheOldFileWholeAndNothingElse) {
+    const QString path = Path(QStringLiteral("view.bmp"));
+    const Picture old(4, 4);
+    SavePicture(old, path);
+    // A file-size limit below the new picture makes the write fail part-way, as a full disk would.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string message;
+    try {
+        SavePicture(Picture(1024, 768), path);
+    } catch (const Error& e) {
+        message = e.what();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(message, "Stream write error");
+    Picture back;
+    LoadPicture(path, back);
+    EXPECT_TRUE(back == old);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"view.bmp"});
 }
 
 TEST(AsQImage, ShowsThePictureBytesWithoutACopy) {

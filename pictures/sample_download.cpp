@@ -150,7 +150,7 @@ bool Configure(CURL* curl, const std::string& url, const FetchOptions& options, 
     return true;
 }
 
-// True when the whole body of a 2xx response is in the file.
+// True when the whole, non-empty body of a 2xx response is in the file.
 bool Completed(CURL* curl, CURLcode result, const Transfer& transfer) {
     // A body cut short before its Content-Length ends in CURLE_PARTIAL_FILE here.
     if (result != CURLE_OK || transfer.writeFailed) return false;
@@ -158,7 +158,8 @@ bool Completed(CURL* curl, CURLcode result, const Transfer& transfer) {
     curl_off_t announced = -1;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-    return IsSuccess(status) && (announced < 0 || announced == transfer.keptBytes);
+    // An empty body is no picture: it must not replace a good one.
+    return IsSuccess(status) && transfer.keptBytes > 0 && (announced < 0 || announced == transfer.keptBytes);
 }
 
 void Fetch(const std::string& url, const std::string& fileName, const FetchOptions& options) {

@@ -11,8 +11,8 @@ inline constexpr const char* kSampleFolder = "/pg/Algoritmy/09_real/Glomira/";
 // environment, else the value the build was configured with; empty means no server.
 std::string SampleBaseAddress();
 
-// One blocking transfer of `url` into `fileName`. The file is replaced only by a complete
-// transfer with an HTTP 2xx status (through a temporary file in the same directory and a
+// One blocking transfer of `url` into `fileName`. The file is replaced only by a complete,
+// non-empty transfer with an HTTP 2xx status (through a temporary file in the same directory and a
 // rename); any failure leaves it exactly as it was. Reports nothing.
 void FetchFile(const std::string& url, const std::string& fileName);
 

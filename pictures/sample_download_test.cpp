@@ -82,6 +82,9 @@ INSTANTIATE_TEST_SUITE_P(Download, FetchOutcome, testing::Values(
     FetchCase{"ServerError500", [](Exchange& x) { x.Respond(500, "<h1>Oops</h1>"); }, false},
     // Complete and empty, yet not a 2xx: must not leave an empty picture behind.
     FetchCase{"Found302WithoutLocation", [](Exchange& x) { x.Respond(302, ""); }, false},
+    FetchCase{"EmptyOk200", [](Exchange& x) { x.Respond(200, ""); }, false},
+    FetchCase{"NoContent204", [](Exchange& x) { x.Respond(204, ""); }, false},
+    FetchCase{"EmptyOk200Unannounced", [](Exchange& x) { x.SendHead(200, ""); }, false},
     FetchCase{"CutOffHalfway", SendHalfThenClose, false},
     FetchCase{"ChunkedCutOff",
               [](Exchange& x) {

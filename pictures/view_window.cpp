@@ -1,7 +1,10 @@
 #include "pictures/view_window.h"
 
+#include <QContextMenuEvent>
+#include <QDir>
 #include <QFileDialog>
-#include <QShortcut>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include "app/application.h"
 #include "pictures/form_font.h"
@@ -10,8 +13,8 @@
 namespace terrella {
 namespace {
 
-QString AskSaveFile(QWidget* parent) {
-    QFileDialog dialog(parent, QStringLiteral("Save the view"));
+QString AskSaveFile(QWidget* parent, const QString& folder) {
+    QFileDialog dialog(parent, QStringLiteral("Save the view"), folder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters({QStringLiteral("PNG picture (*.png)"), QStringLiteral("Bitmap picture (*.bmp)")});
     dialog.setDefaultSuffix(QStringLiteral("png"));
@@ -24,7 +27,10 @@ QString AskSaveFile(QWidget* parent) {
 TViewWindow* Draw3D = nullptr;
 
 TViewWindow::TViewWindow()
-    : Panel(new QFrame(this)), Image(new TImage(Panel, &View.ViewPicture)), MemoryImage(new TImage(Panel)) {
+    : Panel(new QFrame(this)),
+      Image(new TImage(Panel, &View.ViewPicture)),
+      MemoryImage(new TImage(Panel)),
+      ContextMenu(new QMenu(this)) {
     setWindowTitle(QStringLiteral("3-D View Window "));
     setFont(FormFont(10));
     setAutoFillBackground(true);
@@ -35,11 +41,13 @@ TViewWindow::TViewWindow()
     Panel->setLineWidth(1);
     MemoryImage->setGeometry(1, 1, 498, 498);
     MemoryImage->hide();
-    ChooseSaveFile = [this] { return AskSaveFile(this); };
+    ChooseSaveFile = [this](const QString& folder) { return AskSaveFile(this, folder); };
+    SaveAction = ContextMenu->addAction(QStringLiteral("Save view…"));
+    SaveAction->setShortcut(QKeySequence::Save);
     // Anywhere in the program: the view window itself has no frame to click into focus.
-    auto* save = new QShortcut(QKeySequence::Save, this);
-    save->setContext(Qt::ApplicationShortcut);
-    connect(save, &QShortcut::activated, this, [this] { RunHandler([this] { SaveView(); }); });
+    SaveAction->setShortcutContext(Qt::ApplicationShortcut);
+    addAction(SaveAction);
+    connect(SaveAction, &QAction::triggered, this, [this] { RunHandler([this] { SaveView(); }); });
 }
 
 void TViewWindow::InitPicture(int width, int height) {
@@ -50,10 +58,20 @@ void TViewWindow::InitPicture(int width, int height) {
     Image->show();
 }
 
-void TViewWindow::SaveView() {
-    const QString fileName = ChooseSaveFile();
-    if (!fileName.isEmpty()) SavePicture(View.ViewPicture, fileName);
+QString TViewWindow::SaveFolder() const {
+    if (!lastSaveFolder_.isEmpty()) return lastSaveFolder_;
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return pictures.isEmpty() ? QDir::homePath() : pictures;
 }
+
+void TViewWindow::SaveView() {
+    const QString fileName = ChooseSaveFile(SaveFolder());
+    if (fileName.isEmpty()) return;
+    SavePicture(View.ViewPicture, fileName);
+    lastSaveFolder_ = QFileInfo(fileName).absolutePath();
+}
+
+void TViewWindow::contextMenuEvent(QContextMenuEvent* event) { ContextMenu->exec(event->globalPos()); }
 
 void TViewWindow::resizeEvent(QResizeEvent* /*event*/) {
     if (!aligned_) return;

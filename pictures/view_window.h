@@ -1,7 +1,10 @@
 #pragma once
 // The view window Draw3D: the view state TDraw3D, and a frameless window whose Image shows
-// the view picture, the very bytes the render pass writes. Ctrl+S saves the view.
+// the view picture, the very bytes the render pass writes. Its context menu holds what a user
+// does with the view ("Save view…", Ctrl+S, anywhere in the program).
+#include <QAction>
 #include <QFrame>
+#include <QMenu>
 #include <QString>
 #include <QWidget>
 
@@ -25,16 +28,28 @@ public:
     // the window).
     void InitPicture(int width, int height);
 
-    // Asks where to save the view; an empty name cancels. A save dialog by default.
-    std::function<QString()> ChooseSaveFile;
-    // The view picture into a PNG or BMP file chosen by ChooseSaveFile, by its extension.
+    // The view's context menu. Further items are added with ContextMenu->addAction; one
+    // that has a shortcut is also added to the window (addAction) so that the shortcut
+    // works while the menu is closed.
+    QMenu* ContextMenu;
+    QAction* SaveAction;  // "Save view…", Ctrl+S
+
+    // Asks where to save the view, starting in `folder`; an empty name cancels. A save
+    // dialog by default.
+    std::function<QString(const QString& folder)> ChooseSaveFile;
+    // The view picture into a PNG or BMP file chosen by ChooseSaveFile, by its extension,
+    // written whole or not at all.
     void SaveView();
+    // Where the next save starts: the folder last saved to, else the user's pictures folder.
+    QString SaveFolder() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     bool aligned_ = true;  // Panel and Image fill the window until InitPicture
+    QString lastSaveFolder_;  // for this run only: nothing is kept between runs
 };
 
 extern TViewWindow* Draw3D;

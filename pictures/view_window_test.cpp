@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 #include "testsupport/desktop_fixture.h"
 #include "panel/control_panel.h"
@@ -32,7 +36,7 @@ TEST_P(SaveView, CtrlSWritesTheViewPictureToTheChosenFile) {
     LoadSmallPictures();
     Control_Panel->Start_Button->click();
     const QString fileName = folder.filePath(GetParam().fileName);
-    Draw3D->ChooseSaveFile = [&] { return fileName; };
+    Draw3D->ChooseSaveFile = [&](const QString&) { return fileName; };
     Control_Panel->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Control_Panel));
     QTest::keyClick(Control_Panel, Qt::Key_S, Qt::ControlModifier);
@@ -47,9 +51,55 @@ INSTANTIATE_TEST_SUITE_P(Formats, SaveView,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ViewWindow, CancellingTheSaveWritesNothing) {
-    Draw3D->ChooseSaveFile = [] { return QString(); };
+    Draw3D->ChooseSaveFile = [](const QString&) { return QString(); };
     Draw3D->SaveView();
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
+
+TEST_F(ViewWindow, ItsContextMenuOffersSaveViewWithCtrlS) {
+    ASSERT_EQ(Draw3D->ContextMenu->actions().size(), 1);
+    QAction* save = Draw3D->ContextMenu->actions().front();
+    EXPECT_EQ(save, Draw3D->SaveAction);
+    EXPECT_EQ(save->text(), "Save view…");
+    EXPECT_EQ(save->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+
+    // A right click on the view opens that menu; choosing the item saves.
+    const QString fileName = folder.filePath("from-menu.png");
+    Draw3D->ChooseSaveFile = [&](const QString&) { return fileName; };
+    QWidget* opened = nullptr;
+    QTimer::singleShot(0, [&] {
+        opened = QApplication::activePopupWidget();
+        if (opened) save->trigger();
+        if (opened) opened->close();
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(100, 100), Draw3D->mapToGlobal(QPoint(100, 100)));
+    QCoreApplication::sendEvent(Draw3D, &click);
+    EXPECT_EQ(opened, Draw3D->ContextMenu);
+    Picture saved;
+    LoadPicture(fileName, saved);
+    EXPECT_TRUE(saved == Draw3D->View.ViewPicture);
+}
+
+TEST_F(ViewWindow, SaveStartsInThePicturesFolderThenWhereTheLastSaveWent) {
+    QStringList offered;
+    QStringList answers = {folder.filePath("first.bmp"), QString(), folder.filePath("sub/second.png")};
+    ASSERT_TRUE(QDir(folder.path()).mkdir("sub"));
+    Draw3D->ChooseSaveFile = [&](const QString& start) {
+        offered << start;
+        return answers.takeFirst();
+    };
+    Draw3D->SaveView();
+    Draw3D->SaveView();  // cancelled: the folder stays
+    Draw3D->SaveView();
+    Draw3D->ChooseSaveFile = [&](const QString& start) {
+        offered << start;
+        return QString();
+    };
+    Draw3D->SaveView();
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    EXPECT_EQ(offered, (QStringList{pictures.isEmpty() ? QDir::homePath() : pictures, folder.path(), folder.path(),
+                                    folder.filePath("sub")}));
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(' ').toStdString();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -435,9 +436,24 @@ TEST(RenderPassNested, APassStartedFromProcessMessagesEndsTheOuterOneAtOnce) {
 // Whole pictures.
 
 TEST(RenderPassPicture, TheGlobeCentreOfThePanelDefaultsIsAt658_402) {
-    const Outcome o = Render(Uniform(1100, 10, {150, 120, 90}), DefaultBackground());
+    const Outcome o = Render(Uniform(2048, 1024, {150, 120, 90}), DefaultBackground());
     ASSERT_EQ(o.error, "");
     EXPECT_EQ(ScreenOf(o.view, {0, 0, 0}), (ScreenPoint{658, 402}));
+    // What the pass drew: every pixel that is no longer the background's.
+    int left = 1024, right = -1, top = 768, bottom = -1;
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x)
+            if (GetPixel(o.view.ViewPicture, x, y) != BackgroundPattern(x, y)) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, left) << "the pass drew nothing";
+    EXPECT_NE(GetPixel(o.view.ViewPicture, 658, 402), BackgroundPattern(658, 402));
+    // A disc of radius 2 world units, 2 x 1024 / 7 pixels, around the centre.
+    EXPECT_NEAR((left + right) / 2.0, 658, 1);
+    EXPECT_NEAR((top + bottom) / 2.0, 402, 1);
+    EXPECT_NEAR((right - left) / 2.0, 2 * 1024 / 7.0, 1.5);
+    EXPECT_NEAR((bottom - top) / 2.0, 2 * 1024 / 7.0, 1.5);
 }
 
 // A uniform land texture under the panel defaults on a dark background. The texels lie
