@@ -181,12 +181,12 @@ class LoadDuringARender : public DesktopTest, public testing::WithParamInterface
 
 TEST_P(LoadDuringARender, WaitsForThePassToEndWhichFinishesOnItsOwnPictures) {
     const LoadCase& c = GetParam();
-    FormOfTexture->LoadPictureFile(WriteFile("texture.bmp", Uniform(1200, 300, 0, 200, 0)));
-    FormOfBackGround->LoadPictureFile(WriteFile("background.bmp", Uniform(1024, 768, 10, 20, 30)));
+    FormOfTexture->LoadPictureFile(WriteFile("texture.bmp", Uniform(1200, 300, {0, 200, 0})));
+    FormOfBackGround->LoadPictureFile(WriteFile("background.bmp", Uniform(1024, 768, {10, 20, 30})));
     Control_Panel->Start_Button->click();
     const Picture alone = Draw3D->View.ViewPicture;
 
-    const Picture other = Uniform(c.width, c.height, 200, 100, 0);
+    const Picture other = Uniform(c.width, c.height, {200, 100, 0});
     const QString fileName = WriteFile("other.bmp", other);
     TPictureWindow* window = c.texture ? static_cast<TPictureWindow*>(FormOfTexture) : FormOfBackGround;
     ChooseInDialog(fileName);
