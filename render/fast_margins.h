@@ -7,13 +7,15 @@
 // decide. A margin is safe when it exceeds the largest difference between the two forms
 // (the bound); each is about ten times its bound. A wider margin costs only speed, a
 // narrower one than the bound could change a byte: the tests in the last column drive cases
-// to the edge of each margin and compare the bytes with the literal steps.
+// to the edge of each margin and compare the bytes with the literal steps (RowKernelRows…
+// stands for RowKernel/RowKernelRows.MatchesTheExactStepsRowByRow in render/row_kernel_test.cpp,
+// whose edge rows must reach the steps).
 //
 // | decision                         | bound on the difference        | margin                         | test at the edge |
 // |----------------------------------|--------------------------------|--------------------------------|------------------|
-// | pixel rounding: column, line     | 1e-14 · (|S|·Σ|Axis|·2 + |O| + 1) | kPixelMargin · (|S|·Σ|Axis|·kPixelReach + |O| + 1) | RenderDifferential.RoundingTiesAndTheRim, RowKernel.MatchesTheExactStepsRowByRow (Ties) |
-// | visibility: sign of Normal · P   | 1e-14 · Σ|Normal|              | kVisibilityMargin · Σ|Normal|  | RenderPassRim.APointExactlyOnTheRimIsNotDrawn, RowKernel (Rim) |
-// | sign of CosEye: of −P · (Eye − P) | 1e-14 · (Σ|Eye| + 3)          | kEyeSideMargin · (Σ|Eye| + kEyeSideSlack) | ShadingDifferential.NearFloatMidpointsAndTheTouchingPlane, RowKernel (EyeOnTheGlobe) |
+// | pixel rounding: column, line     | 1e-14 · (|S|·Σ|Axis|·2 + |O| + 1) | kPixelMargin · (|S|·Σ|Axis|·kPixelReach + |O| + 1) | RenderDifferential.RoundingTiesAndTheRim, RowKernelRows…/Ties |
+// | visibility: sign of Normal · P   | 1e-14 · Σ|Normal|              | kVisibilityMargin · Σ|Normal|  | RenderPassRim.APointExactlyOnTheRimIsNotDrawn, RowKernelRows…/Rim |
+// | sign of CosEye: of −P · (Eye − P) | 1e-14 · (Σ|Eye| + 3)          | kEyeSideMargin · (Σ|Eye| + kEyeSideSlack) | ShadingDifferential.NearFloatMidpointsAndTheTouchingPlane, RowKernelRows…/EyeOnTheGlobe |
 // | start Intensity to single        | 2e-15 · (1 + |cos|)            | kCosineMargin · (1 + |cos|)    | ShadingDifferential.NearFloatMidpointsAndTheTouchingPlane |
 // | land Intensity to single         | 5e-16 relative                 | kCurveMargin relative          | terrella_light_curve_check (every float; by hand) |
 // | water angle, water Intensity     | 1e-15 relative                 | kCurveMargin relative          | terrella_light_curve_check |

@@ -85,6 +85,8 @@ struct KernelCase {
     bool reachesTheSteps;  // the view drives texels into a margin
 };
 
+void PrintTo(const KernelCase& c, std::ostream* out) { *out << c.name; }
+
 class RowKernelRows : public testing::TestWithParam<KernelCase> {};
 
 TEST_P(RowKernelRows, MatchesTheExactStepsRowByRow) {
