@@ -64,14 +64,15 @@ web-serve: web
 	node web/serve.mjs $(BUILD)/web $(WEB_PORT)
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer. Leak reports
-# are off: Qt and fontconfig keep caches for the life of the process.
+# are off: Qt and fontconfig keep caches for the life of the process. The web tests run in
+# `make test` only: the WebAssembly build has no sanitizers to offer.
 SANITIZE_BUILD ?= build-sanitize
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERRELLA_SANITIZE=ON $(LAUNCHER) > /dev/null
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen \
 	  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS)
+	  ctest --output-on-failure -j $(JOBS) -E '^web_'
 
 # The picture loader under libFuzzer (clang, with the sanitizers) for FUZZ_SECONDS. New
 # inputs go to fuzz/corpus-work/, crashing ones to fuzz/findings/: move those into
