@@ -58,12 +58,21 @@ for (const id of ['EditX1', 'EditX2', 'EditY1']) {
 
 // --- The view: the very bytes of the view picture, put on the canvas 1:1.
 const view = $('Image').getContext('2d');
-let shownView = new Uint8ClampedArray(VIEW_WIDTH * VIEW_HEIGHT * 4).fill(255);  // white until the first pass
-function showFrame(rgba) {
-  shownView = new Uint8ClampedArray(rgba.buffer);
-  view.putImageData(new ImageData(shownView, VIEW_WIDTH, VIEW_HEIGHT), 0, 0);
+// What the canvas shows, as RGBA: white until the first pass, then each refresh's picture.
+const shownView = new ImageData(VIEW_WIDTH, VIEW_HEIGHT);
+shownView.data.fill(255);
+view.putImageData(shownView, 0, 0);
+function showFrame(bgr, stride) {
+  const rgba = shownView.data;
+  for (let y = 0, out = 0; y < VIEW_HEIGHT; y++) {
+    for (let x = 0, at = y * stride; x < VIEW_WIDTH; x++, at += 3, out += 4) {
+      rgba[out] = bgr[at + 2];
+      rgba[out + 1] = bgr[at + 1];
+      rgba[out + 2] = bgr[at];
+    }
+  }
+  view.putImageData(shownView, 0, 0);
 }
-showFrame(shownView);
 
 function setGauge(percent) {
   const gauge = $('Gauge1');
@@ -104,8 +113,9 @@ const handlers = {
     setGauge(percent);
   },
   show() {},
-  frame({ rgba }) {
-    showFrame(rgba);
+  frame({ bgr, stride }) {
+    showFrame(bgr, stride);
+    worker.postMessage({ type: 'spare', bgr }, [bgr.buffer]);
   },
   done({ error, milliseconds }) {
     running = false;
@@ -169,9 +179,9 @@ for (const [id, slot] of [['FormOfTexture', 'texture'], ['FormOfBackGround', 'ba
 function saveView() {
   const rgb = new Uint8Array(VIEW_WIDTH * VIEW_HEIGHT * 3);
   for (let i = 0, o = 0; o < rgb.length; i += 4, o += 3) {
-    rgb[o] = shownView[i];
-    rgb[o + 1] = shownView[i + 1];
-    rgb[o + 2] = shownView[i + 2];
+    rgb[o] = shownView.data[i];
+    rgb[o + 1] = shownView.data[i + 1];
+    rgb[o + 2] = shownView.data[i + 2];
   }
   const png = encode({ width: VIEW_WIDTH, height: VIEW_HEIGHT, data: rgb, channels: 3, depth: 8 });
   const link = document.createElement('a');

@@ -11,9 +11,15 @@ const ready = createTerrella({ locateFile: (file) => new URL(file, import.meta.u
   return core;
 });
 
+// The view picture's bytes as they are; the page turns them into RGBA and hands the buffer
+// back. Fresh memory costs a page fault per page, as much as the pass itself over a pass's
+// refreshes; the buffers handed back during a pass arrive before the next one starts.
+const spares = [];
 function frame() {
-  const rgba = session.rgba('view').slice();
-  self.postMessage({ type: 'frame', rgba }, [rgba.buffer]);
+  const bytes = session.viewBytes();
+  const bgr = spares.length > 0 && spares.at(-1).length === bytes.length ? spares.pop() : new Uint8Array(bytes.length);
+  bgr.set(bytes);
+  self.postMessage({ type: 'frame', bgr, stride: session.viewStride() }, [bgr.buffer]);
 }
 
 function render(texts) {
@@ -48,6 +54,7 @@ function load({ slot, name, bytes, quiet }, core) {
 
 self.onmessage = async ({ data }) => {
   const core = await ready;
-  if (data.type === 'load') load(data, core);
+  if (data.type === 'spare') spares.push(data.bgr);
+  else if (data.type === 'load') load(data, core);
   else if (data.type === 'start') render(data.texts);
 };
