@@ -127,12 +127,16 @@ test('an error of a pass shows its message, and the page goes on', async () => {
 
 test('Start during a pass gives one complete picture from the newest parameters', async () => {
   const passes = Number(await page.evaluate(() => document.body.dataset.passes));
-  await page.click('#Start_Button');
-  await page.waitForFunction(() => document.getElementById('Gauge1').hidden === false);
-  await setField('EditAlfaView', '40');
-  await setField('EditBetaLight', '-30');
-  await page.click('#Start_Button');
+  // Both presses in one go, so that the second surely comes while the first pass runs.
+  await page.evaluate(() => {
+    document.getElementById('Start_Button').click();
+    document.getElementById('EditAlfaView').value = '40';
+    document.getElementById('EditBetaLight').value = '-30';
+    document.getElementById('Start_Button').click();
+  });
   await page.waitForFunction((n) => Number(document.body.dataset.passes) > n, passes, { timeout: 120000 });
+  await page.waitForTimeout(1000);
+  assert.equal(Number(await page.evaluate(() => document.body.dataset.passes)), passes + 1);
   const native = renderNative({ AlfaView: '40', BetaLight: '-30' }, ...defaultPictures);
   assertSamePixels(await canvasPixels(), native.rgba);
   await setField('EditAlfaView', '10');
