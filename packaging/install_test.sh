@@ -27,12 +27,10 @@ for size in 16 22 24 32 48 64 128 256; do
     dims=$(od -An -tu1 -j16 -N8 "$icon" | awk '{print $1*16777216 + $2*65536 + $3*256 + $4 "x" $5*16777216 + $6*65536 + $7*256 + $8}')
     [ "$dims" = "${size}x$size" ] || fail "the ${size}x$size icon is $dims"
 done
-# The forms' font, where the program ships one, with its licence; both in the copyright file.
-if [ -f "$source/fonts/LiberationSans-Regular.ttf" ]; then
-    cmp -s "$source/fonts/LiberationSans-Regular.ttf" "$share/terrella/LiberationSans-Regular.ttf" || fail "the font is not installed"
-    [ -f "$share/terrella/LICENSE-LiberationSans.txt" ] || fail "the font's licence is not installed"
-    grep -q "SIL OPEN FONT LICENSE Version 1.1" "$share/doc/terrella/copyright" || fail "the copyright file lacks the font's licence"
-fi
+# The forms' font with its licence, whose text is in the copyright file too.
+cmp -s "$source/fonts/LiberationSans-Regular.ttf" "$share/terrella/LiberationSans-Regular.ttf" || fail "the font is not installed"
+cmp -s "$source/fonts/LICENSE-LiberationSans.txt" "$share/terrella/LICENSE-LiberationSans.txt" || fail "the font's licence is not installed"
+grep -q "SIL OPEN FONT LICENSE Version 1.1" "$share/doc/terrella/copyright" || fail "the copyright file lacks the font's licence"
 grep -qx "Icon=$app_id" "$share/applications/$app_id.desktop" || fail "the desktop entry names another icon"
 
 # From a directory with no pictures: the installed pictures are found in share/terrella,

@@ -30,6 +30,7 @@ done
 
 dpkg-deb --contents "$deb" | awk '{print $6}' > "$work/contents"
 for file in ./usr/bin/terrella ./usr/bin/terrella-render ./usr/share/terrella/EarthMap.bmp ./usr/share/terrella/Conus.bmp \
+            ./usr/share/terrella/LiberationSans-Regular.ttf ./usr/share/terrella/LICENSE-LiberationSans.txt \
             "./usr/share/applications/$app_id.desktop" "./usr/share/metainfo/$app_id.metainfo.xml" \
             "./usr/share/icons/hicolor/256x256/apps/$app_id.png" "./usr/share/icons/hicolor/16x16/apps/$app_id.png" \
             ./usr/share/man/man1/terrella.1.gz ./usr/share/man/man1/terrella-render.1.gz \
@@ -38,7 +39,7 @@ for file in ./usr/bin/terrella ./usr/bin/terrella-render ./usr/share/terrella/Ea
 done
 ! grep -q -e '^\./usr/lib' -e '^\./usr/include' -e 'test' "$work/contents" || fail "the package holds more than the programs: $(grep -e lib -e include -e test "$work/contents")"
 
-for source in 'NASA' 'Blue Marble' 'Natural Earth' 'Yale Bright Star Catalogue'; do
+for source in 'NASA' 'Blue Marble' 'Natural Earth' 'Yale Bright Star Catalogue' 'License: OFL-1.1'; do
     dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/terrella/copyright | grep -q "$source" ||
         fail "the copyright file does not name $source"
 done
