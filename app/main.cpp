@@ -1,6 +1,7 @@
 // terrella: the desktop program.
 #include "app/application.h"
 #include "app/startup.h"
+#include "pictures/picture_file.h"
 
 #include <QByteArray>
 
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
     const QByteArray platform = terrella::PreferredPlatform(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"));
     if (!platform.isEmpty()) qputenv("QT_QPA_PLATFORM", platform);
     terrella::TApplication application(argc, argv);
+    terrella::SetPictureAllocationLimit();
     terrella::CreateForms();
     application.exec();
     terrella::DestroyForms();

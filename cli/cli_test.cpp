@@ -181,6 +181,7 @@ TEST(CliOptions, DefaultsAreThePanelsAndThePicturesBesideTheProgram) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    terrella::SetPictureAllocationLimit();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -7,10 +7,12 @@
 #include "cli/frame_run.h"
 #include "cli/options.h"
 #include "cli/render_run.h"
+#include "pictures/picture_file.h"
 
 int main(int argc, char** argv) {
     // No window system: the core application is enough for reading and writing pictures.
     QCoreApplication app(argc, argv);
+    terrella::SetPictureAllocationLimit();
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
 

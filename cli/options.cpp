@@ -1,7 +1,5 @@
 #include "cli/options.h"
 
-#include <QFileInfo>
-
 #include <chrono>
 #include <cstdio>
 #include <set>
@@ -10,6 +8,7 @@
 #include "numeric/error.h"
 #include "numeric/number_text.h"
 #include "pictures/animation.h"
+#include "pictures/picture_file.h"
 
 namespace terrella::cli {
 namespace {
@@ -29,11 +28,6 @@ constexpr NumberOption kNumbers[] = {
     {"--alfa-light", &ParameterTexts::AlfaLight},
     {"--beta-light", &ParameterTexts::BetaLight},
 };
-
-bool IsPictureOutput(const QString& name) {
-    const QString suffix = QFileInfo(name).suffix().toLower();
-    return suffix == u"bmp" || suffix == u"png";
-}
 
 // A number as the panel reads it; nullopt when the text is not one.
 std::optional<double> Number(const QString& text) {
@@ -213,7 +207,7 @@ Parsed ParseArguments(const QStringList& arguments, const PictureFolders& pictur
                     .arg(options.output);
         return Parsed::UsageError;
     }
-    if (!IsPictureOutput(options.frames > 1 ? FrameFileName(options.output, 0) : options.output)) {
+    if (!IsSavablePictureName(options.frames > 1 ? FrameFileName(options.output, 0) : options.output)) {
         error = QStringLiteral("the output file must end in .bmp or .png: %1").arg(options.output);
         return Parsed::UsageError;
     }

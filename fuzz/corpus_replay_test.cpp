@@ -59,3 +59,9 @@ TEST(FuzzCorpus, EveryInputEndsInAPictureOrAMessage) {
 
 }  // namespace
 }  // namespace terrella
+
+int main(int argc, char** argv) {
+    terrella::SetPictureAllocationLimit();  // as the programs do at start-up
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -23,6 +23,11 @@ QString ScratchDirectory() {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    terrella::SetPictureAllocationLimit();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     static const QString directory = ScratchDirectory();

@@ -1,6 +1,5 @@
 #include "pictures/animation.h"
 
-#include <QFileInfo>
 
 #include <gif_lib.h>
 #include <webp/encode.h>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "numeric/error.h"
+#include "pictures/picture_file.h"
 
 namespace terrella {
 
@@ -27,7 +27,7 @@ long Tick(long index, double framesPerSecond, double ticksPerSecond) {
 }  // namespace
 
 std::optional<AnimationKind> AnimationKindOf(const QString& fileName) {
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    const QString suffix = FileExtension(fileName).toLower();
     if (suffix == u"webp") return AnimationKind::WebP;
     if (suffix == u"gif") return AnimationKind::Gif;
     return std::nullopt;

@@ -43,16 +43,9 @@ constexpr const char* kEmptyPicture = "Cannot save an empty picture";
 
 enum class Kind { Bitmap, Png, Icon };
 
-// What follows the last "." of the file's own name, as written.
-QString ExtensionOf(const QString& fileName) {
-    const QString name = QFileInfo(fileName).fileName();
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot < 0 ? QString() : name.mid(dot + 1);
-}
-
 // The kind by the name's extension, in any case of letters.
 Kind KindOf(const QString& fileName) {
-    const QString extension = ExtensionOf(fileName);
+    const QString extension = FileExtension(fileName);
     const QString lower = extension.toLower();
     if (lower == u"bmp") return Kind::Bitmap;
     if (lower == u"png") return Kind::Png;
@@ -215,6 +208,8 @@ Picture ToPicture(QImage decoded) {
 
 }  // namespace
 
+void SetPictureAllocationLimit() { QImageReader::setAllocationLimit(kAllocationLimitMb); }
+
 void LoadPicture(const QString& fileName, Picture& picture) {
     const Kind kind = KindOf(fileName);
 
@@ -225,7 +220,6 @@ void LoadPicture(const QString& fileName, Picture& picture) {
         picture = Picture();
         return;
     }
-    QImageReader::setAllocationLimit(kAllocationLimitMb);
     if (kind == Kind::Bitmap) {
         const BitmapHeader header = CheckBitmapHeader(file);
         if (IsPlain24Bit(header)) {
@@ -255,13 +249,23 @@ void LoadPicture(const QString& fileName, Picture& picture) {
     picture = std::move(loaded);
 }
 
+QString FileExtension(const QString& fileName) {
+    const QString name = QFileInfo(fileName).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+bool IsSavablePictureName(const QString& fileName) {
+    const QString lower = FileExtension(fileName).toLower();
+    return lower == u"bmp" || lower == u"png";
+}
+
 void SavePicture(const Picture& picture, const QString& fileName) {
-    const QString extension = ExtensionOf(fileName);
-    const QString lower = extension.toLower();
-    if (lower != u"bmp" && lower != u"png") Raise(QString::fromLatin1(kUnknownExtension).arg(extension));
+    const QString extension = FileExtension(fileName);
+    if (!IsSavablePictureName(fileName)) Raise(QString::fromLatin1(kUnknownExtension).arg(extension));
     if (picture.Empty()) Raise(QString::fromLatin1(kEmptyPicture));
 
-    const QByteArray bytes = lower == u"bmp" ? EncodeBmp(picture) : EncodePng(picture);
+    const QByteArray bytes = extension.toLower() == u"bmp" ? EncodeBmp(picture) : EncodePng(picture);
     if (bytes.isEmpty()) Raise(QString::fromLatin1(kStreamWriteError));
 
     WriteWholeFile(fileName, bytes);

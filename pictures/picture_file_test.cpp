@@ -457,6 +457,12 @@ TEST_F(PictureFileTest, AFailedSaveLeavesTheOldFileWholeAndNothingElse) {
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"view.bmp"});
 }
 
+// Qt refuses to decode a picture larger than its allocation limit, whatever LoadPicture
+// allows: the limit set at start-up must hold the largest accepted picture at 4 bytes a pixel.
+TEST(PictureAllocationLimit, HoldsTheLargestAcceptedPicture) {
+    EXPECT_GE(QImageReader::allocationLimit(), 200'000'000 * 4 / (1024 * 1024) + 1);
+}
+
 TEST(AsQImage, ShowsThePictureBytesWithoutACopy) {
     Picture picture(3, 2);
     picture.ScanLine(1)[3] = 10;  // pixel (1, 1): blue 10
@@ -476,6 +482,7 @@ TEST(AsQImage, ShowsThePictureBytesWithoutACopy) {
 int main(int argc, char** argv) {
     // The icon reader is a plug-in, found through the application object.
     QCoreApplication app(argc, argv);
+    terrella::SetPictureAllocationLimit();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

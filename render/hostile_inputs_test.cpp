@@ -32,7 +32,7 @@ Picture StripedTexture(int width, int height) {
 }
 
 struct HostileCase {
-    const char* name;
+    std::string name;
     ParameterTexts texts;
     int textureWidth = 256, textureHeight = 128;
     int backgroundWidth = 1024, backgroundHeight = 768;
@@ -64,9 +64,20 @@ TEST_P(HostileRender, EndsInAPictureOrASystemMessage) {
     EXPECT_EQ(view.ViewPicture.Height(), 768);
 }
 
-std::string ParameterTexts::*const kFields[] = {
-    &ParameterTexts::X1, &ParameterTexts::X2, &ParameterTexts::Y1, &ParameterTexts::AlfaView,
-    &ParameterTexts::BetaView, &ParameterTexts::D, &ParameterTexts::AlfaLight, &ParameterTexts::BetaLight};
+struct NamedField {
+    const char* name;
+    std::string ParameterTexts::*field;
+};
+const NamedField kFields[] = {
+    {"X1", &ParameterTexts::X1},
+    {"X2", &ParameterTexts::X2},
+    {"Y1", &ParameterTexts::Y1},
+    {"AlfaView", &ParameterTexts::AlfaView},
+    {"BetaView", &ParameterTexts::BetaView},
+    {"D", &ParameterTexts::D},
+    {"AlfaLight", &ParameterTexts::AlfaLight},
+    {"BetaLight", &ParameterTexts::BetaLight},
+};
 
 std::vector<HostileCase> HostileCases() {
     std::vector<HostileCase> cases = {
@@ -95,19 +106,16 @@ std::vector<HostileCase> HostileCases() {
         {"EmptyBackground", {}, 256, 128, 0, 0},
         {"EmptyTexture", {}, 0, 0},
     };
-    for (const auto field : kFields) {
-        for (const char* value : {"1e308", "-1e308"}) {
-            HostileCase c{"Extreme", With(field, value)};
-            cases.push_back(c);
-        }
+    // Every field at ±1e308, near the largest double, e.g. "DAtMinus1e308".
+    for (const NamedField& f : kFields) {
+        cases.push_back({std::string(f.name) + "AtPlus1e308", With(f.field, "1e308")});
+        cases.push_back({std::string(f.name) + "AtMinus1e308", With(f.field, "-1e308")});
     }
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Render, HostileRender, testing::ValuesIn(HostileCases()),
-                         [](const testing::TestParamInfo<HostileCase>& info) {
-                             return std::string(info.param.name) + std::to_string(info.index);
-                         });
+                         [](const testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
 
 TEST(HostileRender, LargeTextureCompletes) {
     TDraw3D view;

@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include "app/application.h"
+#include "pictures/picture_file.h"
 
 int main(int argc, char** argv) {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
     // Death tests start the test program afresh rather than fork a process with a GUI.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     terrella::TApplication application(argc, argv);
+    terrella::SetPictureAllocationLimit();
     return RUN_ALL_TESTS();
 }
