@@ -10,7 +10,7 @@ PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev 
             help2man desktop-file-utils appstream man-db dpkg-dev file mount \
             emscripten nodejs chromium
 
-.PHONY: all deps configure build run test test-sanitize clean fuzz bench package web web-serve
+.PHONY: all deps configure build run test test-sanitize clean fuzz bench format package web web-serve
 
 all: build
 
@@ -91,6 +91,13 @@ fuzz: deps
 	  $(FUZZ_BUILD)/bin/picture_loader_fuzz \
 	  -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -rss_limit_mb=4096 -timeout=20 \
 	  -artifact_prefix=fuzz/findings/ fuzz/corpus-work fuzz/corpus
+
+# Lays out every C++ source of the repository as .clang-format says (clang-format 14).
+FORMAT_PACKAGES := clang-format
+format:
+	@missing=$$(for p in $(FORMAT_PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get -o DPkg::Lock::Timeout=600 install -y -qq $$missing; fi
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
 
 # Benchmarks of the render pass (medians of five runs), then whole processes against xplanet.
 bench: configure
