@@ -6,7 +6,7 @@ SUDO     := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 LAUNCHER := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
             libcurl4-openssl-dev libpng-dev libwebp-dev libgif-dev libgtest-dev libgmock-dev libbenchmark-dev \
-            xvfb xauth fonts-dejavu-core python3 \
+            xvfb xauth xdotool imagemagick locales fonts-dejavu-core python3 \
             help2man desktop-file-utils appstream man-db dpkg-dev file mount \
             emscripten nodejs chromium
 
@@ -42,8 +42,10 @@ run: build
 	  echo "Wrote $(abspath $(BUILD))/default-view.png"; \
 	fi
 
+# CTEST_ARGS go to ctest as they stand: CI asks for a JUnit report and fails on any test that
+# did not run (.ci/every_test_ran.py).
 test: build web
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
 # The Debian package, terrella_<version>_<arch>.deb in $(BUILD)/.
 package: build
@@ -72,7 +74,7 @@ test-sanitize: deps
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen \
 	  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS) -E '^web_'
+	  ctest --output-on-failure -j $(JOBS) -E '^web_' $(CTEST_ARGS)
 
 # The picture loader under libFuzzer (clang, with the sanitizers) for FUZZ_SECONDS. New
 # inputs go to fuzz/corpus-work/, crashing ones to fuzz/findings/: move those into
