@@ -10,7 +10,7 @@ PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev 
             help2man desktop-file-utils appstream man-db dpkg-dev file mount \
             emscripten nodejs chromium
 
-.PHONY: all deps configure build run test test-sanitize clean fuzz bench format package web web-serve
+.PHONY: all deps configure build run test test-sanitize clean fuzz fuzz-numbers bench format package web web-serve
 
 all: build
 
@@ -100,6 +100,20 @@ format:
 	@missing=$$(for p in $(FORMAT_PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get -o DPkg::Lock::Timeout=600 install -y -qq $$missing; fi
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
+
+# The panel's text-to-number rule and terrella-render's option parser under libFuzzer, each
+# input checked against an independent statement of the rule (fuzz/number_rules_check.cpp).
+# Failing inputs go to fuzz/findings/: move them into fuzz/number_regressions/.
+fuzz-numbers: deps
+	@missing=$$(for p in $(FUZZ_PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; fi
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERRELLA_FUZZ=ON -DTERRELLA_SANITIZE=ON > /dev/null
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target number_rules_fuzz
+	mkdir -p fuzz/number-corpus-work fuzz/findings
+	ASAN_OPTIONS=detect_leaks=0 $(FUZZ_BUILD)/bin/number_rules_fuzz \
+	  -max_total_time=$(FUZZ_SECONDS) -max_len=256 -timeout=5 \
+	  -artifact_prefix=fuzz/findings/ fuzz/number-corpus-work fuzz/number_corpus
 
 # Benchmarks of the render pass (medians of five runs), then whole processes against xplanet.
 bench: configure

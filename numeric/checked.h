@@ -15,6 +15,14 @@ namespace terrella {
 
 using Extended = long double;
 
+// The pictures depend on intermediates of a 64-bit significand (x87 extended precision). The
+// one build allowed without it is the browser's (Emscripten), whose long double differs.
+#ifndef __EMSCRIPTEN__
+static_assert(LDBL_MANT_DIG == 64,
+              "long double must have a 64-bit significand (x87 extended precision): on this platform "
+              "the renderer would draw different pictures");
+#endif
+
 [[noreturn]] inline void RaiseDivisionByZero() { throw Error(kDivisionByZero); }
 [[noreturn]] inline void RaiseInvalid() { throw Error(kInvalidOperation); }
 [[noreturn]] inline void RaiseOverflow() { throw Error(kOverflow); }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <string>
 
 #include "numeric/error.h"
+#include "testsupport/comma_locale.h"
 
 namespace terrella {
 namespace {
@@ -55,12 +57,14 @@ INSTANTIATE_TEST_SUITE_P(PanelFields, TextToNumberCases, testing::Values(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextToNumber, DecimalPointIgnoresTheLocale) {
-    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = previous ? previous : "C";
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) std::setlocale(LC_NUMERIC, "C.UTF-8");
+    test::CommaLocale comma;
+    ASSERT_TRUE(comma.Active());
+    EXPECT_EQ(std::strtod("2,75", nullptr), 2.75);  // the locale is in force for the C library
     EXPECT_EQ(TextToNumber("2.75").value, 2.75);
+    EXPECT_TRUE(TextToNumber("2.75").valid);
     EXPECT_FALSE(TextToNumber("2,75").valid);
-    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_EQ(TextToNumber("2,75").value, 2);
+    EXPECT_EQ(TextToNumber("  -4.5e1").value, -45);
 }
 
 TEST(TextToNumber, BeyondTheRangeOfADoubleIsAnOverflow) {
@@ -98,6 +102,14 @@ INSTANTIATE_TEST_SUITE_P(Y2Field, NumberToTextCases, testing::Values(
     TextCase{"Large", 123456.789, "123456.79"},
     TextCase{"Huge", 1e20, "100000000000000000000.00"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NumberToText, WritesAPointWhateverTheLocale) {
+    test::CommaLocale comma;
+    ASSERT_TRUE(comma.Active());
+    EXPECT_EQ(NumberToText(2.75, 4, 2), "2.75");
+    EXPECT_EQ(NumberToText(-0.125, 4, 2), "-0.13");
+    EXPECT_EQ(NumberToText(123456.789, 4, 2), "123456.79");
+}
 
 TEST(NumberToText, PadsShortTextOnTheLeft) {
     EXPECT_EQ(NumberToText(5, 4, 0), "   5");

@@ -12,6 +12,7 @@
 
 #include "pictures/form_font.h"
 #include "pictures/view_window.h"
+#include "testsupport/comma_locale.h"
 #include "testsupport/desktop_fixture.h"
 
 namespace terrella {
@@ -304,6 +305,28 @@ TEST_F(ControlPanel, AnInvalidFieldIsRenderedWithTheValueItsCueNames) {
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_EQ(Draw3D->View.AlfaView, 7.5);
     EXPECT_EQ(Control_Panel->EditAlfaView->toolTip(), "Not a valid number: 7.5 is used");
+}
+
+TEST_F(ControlPanel, ReadsAndWritesAPointUnderACommaLocale) {
+    test::CommaLocale comma;
+    ASSERT_TRUE(comma.Active());
+    LoadSmallPictures();
+    TControl_Panel& p = *Control_Panel;
+    p.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    p.EditX1->setText("-2.5");
+    p.EditX1->setFocus();
+    QTest::keyClick(p.EditX1, Qt::Key_Tab);
+    EXPECT_EQ(p.EditY2->text(), "1.25");  // (2.5 + 2.5) x 768 / 1024 - 2.5, with a point
+    p.EditAlfaView->setText("12.5");
+    EXPECT_FALSE(p.EditAlfaView->ShowsInvalidNumber());
+    p.EditBetaView->setText("12,5");
+    EXPECT_TRUE(p.EditBetaView->ShowsInvalidNumber());
+    p.Start_Button->click();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(' ').toStdString();
+    EXPECT_EQ(Draw3D->View.AlfaView, 12.5);
+    EXPECT_EQ(Draw3D->View.BetaView, 12);
+    EXPECT_EQ(Draw3D->View.X1, -2.5);
 }
 
 TEST_F(ControlPanel, SegmentCountChangesNothing) {
