@@ -5,20 +5,32 @@
 #include <cstring>
 #include <string>
 
+#include <unistd.h>
+
 namespace terrella::test {
 namespace {
 
 constexpr const char* kName = "de_DE.UTF-8";
 
-// The folder holding the compiled locale, made on first use; empty when localedef failed.
+// The folder holding the compiled locale, made on first use and shared by the test programs
+// of one user (each test runs as a process of its own, and localedef takes seconds); empty
+// when it cannot be made.
 const std::string& LocaleFolder() {
     static const std::string folder = [] {
-        std::string pattern = "/tmp/terrella-locale-XXXXXX";
+        const std::string shared = "/tmp/terrella-comma-locale-" + std::to_string(::getuid());
+        const std::string compiled = shared + "/" + kName + "/LC_NUMERIC";
+        if (::access(compiled.c_str(), R_OK) == 0) return shared;
+        std::string pattern = shared + ".XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr) return std::string();
         const std::string command = "localedef -i de_DE -f UTF-8 " + pattern + "/" + kName + " >/dev/null 2>&1";
-        // localedef exits 1 for mere warnings; the locale's own check below decides.
+        // localedef exits 1 for mere warnings; the locale's own check in Active decides.
         (void)std::system(command.c_str());
-        return pattern;
+        // Whole or not at all: another test program may have put its copy there first.
+        if (::rename(pattern.c_str(), shared.c_str()) != 0) {
+            const std::string remove = "rm -rf " + pattern;
+            (void)std::system(remove.c_str());
+        }
+        return shared;
     }();
     return folder;
 }
