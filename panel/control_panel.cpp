@@ -11,6 +11,7 @@
 #include "app/beside_event_loop.h"
 #include "app/program_dir.h"
 #include "numeric/number_text.h"
+#include "panel/live_view.h"
 #include "pictures/background_window.h"
 #include "pictures/picture_folders.h"
 #include "pictures/sample_download.h"
@@ -164,6 +165,7 @@ void TControl_Panel::SetDraw3D() {
     Draw3D->View.FillPicture(255, 255, 255);
     Draw3D->move(0, 0);
     Draw3D->show();
+    LiveView = new TLiveView(*this, *Draw3D);
     ProgramDir = ProgramDirOf(QCoreApplication::applicationFilePath().toStdString());
     // A program that can write its own folder fetches there; an installed one cannot, and
     // fetches into the user's folder. Each picture then comes from the first folder holding it.

@@ -14,6 +14,8 @@
 
 namespace terrella {
 
+class TLiveView;
+
 class TControl_Panel : public QWidget {
 public:
     TControl_Panel();
@@ -46,6 +48,9 @@ public:
     QPushButton* LoadingButton;
     QPushButton* Button1;
     std::unique_ptr<TOpenDialog> OpenDialog1;
+    // Turning the globe, moving the light and zooming with the hand in the view window;
+    // made with the view window by SetDraw3D.
+    TLiveView* LiveView = nullptr;
 
     // Event handlers. Each raises its errors; the connections hand them to the default
     // handler.

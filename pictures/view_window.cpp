@@ -44,6 +44,7 @@ TViewWindow::TViewWindow()
     ChooseSaveFile = [this](const QString& folder) { return AskSaveFile(this, folder); };
     SaveAction = ContextMenu->addAction(QStringLiteral("Save view…"));
     SaveAction->setShortcut(QKeySequence::Save);
+    setToolTip(kGestureHelp);
     // Anywhere in the program: the view window itself has no frame to click into focus.
     SaveAction->setShortcutContext(Qt::ApplicationShortcut);
     addAction(SaveAction);

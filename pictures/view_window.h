@@ -52,6 +52,14 @@ private:
     QString lastSaveFolder_;  // for this run only: nothing is kept between runs
 };
 
+// The view window's help: what the hand can do in it (panel/live_view.h does it).
+inline const QString kGestureHelp = QStringLiteral(
+    "Drag: turn the globe\n"
+    "Shift+drag or middle button: move the light\n"
+    "Wheel: zoom about the pointer\n"
+    "Arrow keys: turn by 5\u00b0; Shift+arrows: move the light; + and -: zoom\n"
+    "Right button: the view's menu; Ctrl+S: save the view");
+
 extern TViewWindow* Draw3D;
 
 }  // namespace terrella

@@ -55,8 +55,13 @@ public:
 
     // Viewport mapping: the world window X1..X2 x Y1..Y2 onto the whole view picture.
     void SetWindow(double x1, double x2, double y1, double y2);
-    std::int32_t ScreenX(double x) const { return Round(Extended(SX) * x + OX); }
-    std::int32_t ScreenY(double y) const { return Round(Extended(OY) - Extended(SY) * y); }
+    // The same onto a picture of width x height, for a mapping without a picture of its own.
+    void SetWindow(double x1, double x2, double y1, double y2, int width, int height);
+    // A picture-plane point's column and row before rounding.
+    Extended Column(double x) const { return Extended(SX) * x + OX; }
+    Extended Row(double y) const { return Extended(OY) - Extended(SY) * y; }
+    std::int32_t ScreenX(double x) const { return Round(Column(x)); }
+    std::int32_t ScreenY(double y) const { return Round(Row(y)); }
 
     // The vector operations of vector.h, as the view's own; they read no state.
     static void VecDiff(TVector a, TVector b, TVector& r) { terrella::VecDiff(a, b, r); }  // r = b - a

@@ -17,6 +17,8 @@ struct ParameterTexts {
     std::string D = "100";
     std::string AlfaLight = "49";
     std::string BetaLight = "13";
+
+    friend bool operator==(const ParameterTexts&, const ParameterTexts&) = default;
 };
 
 // The same eight parameters as numbers, for a caller that computes them (a sequence of
