@@ -32,6 +32,8 @@ public:
 
     // Frames drawn so far.
     int Frames() const { return frames_; }
+    // A frame is asked for and not drawn yet.
+    bool Pending() const { return wanted_.has_value(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
