@@ -1,7 +1,9 @@
 #!/bin/sh
 # Smoke test of the real program on a virtual X display: start it with the shipped
 # pictures, press "Start", grab the screen and check that the globe's centre shows the
-# globe and a corner shows the background.
+# globe and a corner shows the background. Then drag the globe with the mouse, press
+# "Start" again, and check that the dragged view differs from the default one and that
+# "Start" draws exactly what the drag left on screen.
 # Usage: smoke_test.sh <path of terrella>. Exit 77 (skipped) when the tools are missing.
 set -eu
 
@@ -60,3 +62,37 @@ done
 corner=$(pixel "$work/after.png" $corner_x $corner_y)
 [ "$corner" = "$background_corner" ] || { echo "FAIL: corner $corner, background $background_corner"; exit 1; }
 echo "globe at the centre ($centre), background in the corner ($corner)"
+
+# The part of the view right of the panel, which stays on top and looks different when it
+# is not the active window.
+view_part() {
+    convert "$1" -crop 714x760+305+4 +repage "$2"
+}
+differing() {
+    compare -metric AE "$1" "$2" null: 2>&1 || true
+}
+
+# Drag the globe right and up in small steps, as a hand would; then the pointer goes where
+# it opens no tooltip.
+xdotool mousemove 600 400 mousedown 1
+for step in 1 2 3 4 5 6 7 8 9 10; do
+    xdotool mousemove $((600 + step * 8)) $((400 - step * 4))
+    sleep 0.05
+done
+xdotool mouseup 1
+xdotool mousemove 1270 1010
+sleep 1
+import -window root "$work/dragged.png"
+view_part "$work/after.png" "$work/default_view.png"
+view_part "$work/dragged.png" "$work/dragged_view.png"
+moved=$(differing "$work/default_view.png" "$work/dragged_view.png")
+[ "$moved" != 0 ] || { echo "FAIL: dragging the globe changed nothing"; exit 1; }
+
+xdotool mousemove $((X + 157 + 58)) $((Y + 175 + 10)) click 1
+xdotool mousemove 1270 1010
+sleep 3
+import -window root "$work/started.png"
+view_part "$work/started.png" "$work/started_view.png"
+changed=$(differing "$work/dragged_view.png" "$work/started_view.png")
+[ "$changed" = 0 ] || { echo "FAIL: Start after the drag changed $changed pixels"; exit 1; }
+echo "the drag changed $moved pixels; Start after it changed none"
