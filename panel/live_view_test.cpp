@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 
 #include "testsupport/desktop_fixture.h"
+#include "testsupport/test_picture.h"
 #include "numeric/number_text.h"
 #include "panel/control_panel.h"
 #include "pictures/background_window.h"
@@ -19,20 +20,6 @@
 
 namespace terrella {
 namespace {
-
-// A texture whose every texel differs from its neighbours, so that any change of view or
-// light changes the picture; wider than 1070, as the sweep expects.
-Picture Patterned(int width, int height) {
-    Picture picture(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t* texel = picture.ScanLine(y) + 3 * x;
-            texel[0] = std::uint8_t(40 + (x * 7 + y * 3) % 160);  // blue above red: water here and there
-            texel[1] = std::uint8_t(30 + (x * 3) % 190);
-            texel[2] = std::uint8_t(20 + (y * 5) % 200);
-        }
-    return picture;
-}
 
 void SendMouse(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -44,8 +31,10 @@ class LiveView : public DesktopTest {
 protected:
     void SetUp() override {
         DesktopTest::SetUp();
-        FormOfTexture->LoadPictureFile(WriteFile("texture.bmp", Patterned(1200, 600)));
-        FormOfBackGround->LoadPictureFile(WriteFile("background.bmp", Uniform(1024, 768, 10, 20, 30)));
+        // Texels of many kinds, so that any change of view or light changes the picture;
+        // wider than 1070, as the sweep expects.
+        FormOfTexture->LoadPictureFile(WriteFile("texture.bmp", Filled(1200, 600, TexturePattern)));
+        FormOfBackGround->LoadPictureFile(WriteFile("background.bmp", Uniform(1024, 768, {10, 20, 30})));
         Control_Panel->Start_Button->click();
         defaultView = Draw3D->View.ViewPicture;
     }
@@ -120,10 +109,10 @@ INSTANTIATE_TEST_SUITE_P(Buttons, LightDrag,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LiveView, TheRightButtonAndCtrlClickTurnNothing) {
-    const ParameterTexts before = panel().Texts();
+    const ParameterTexts before = panel().ParameterFields();
     Drag({{300, 300}, {400, 350}}, Qt::RightButton);
     Drag({{300, 300}, {400, 350}}, Qt::LeftButton, Qt::ControlModifier);
-    EXPECT_EQ(panel().Texts(), before);
+    EXPECT_EQ(panel().ParameterFields(), before);
 }
 
 TEST_F(LiveView, TheWheelZoomsAboutThePointerAndY2FollowsItsRule) {
@@ -182,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
 // 1000 moves arrive at once, as they do while a frame is drawn: one frame follows them all,
 // and it shows the last.
 TEST_F(LiveView, AFloodOfMovesGivesFewFramesEndingOnTheNewest) {
-    const ParameterTexts atPress = panel().Texts();
+    const ParameterTexts atPress = panel().ParameterFields();
     const int before = live().Frames();
     SendMouse(QEvent::MouseButtonPress, {200, 200}, Qt::LeftButton, Qt::LeftButton);
     for (int i = 1; i <= 1000; ++i) {
@@ -195,7 +184,7 @@ TEST_F(LiveView, AFloodOfMovesGivesFewFramesEndingOnTheNewest) {
     EXPECT_GE(frames, 1);
     EXPECT_LE(frames, 10);
     const ParameterTexts newest = TurnView(atPress, 300, 200, 1024, 768);
-    EXPECT_EQ(panel().Texts(), newest);
+    EXPECT_EQ(panel().ParameterFields(), newest);
     SendMouse(QEvent::MouseButtonRelease, {500, 400}, Qt::LeftButton, Qt::NoButton);
     Settle();
     EXPECT_EQ(live().Frames() - before, frames);  // released where the last move was: nothing new
