@@ -41,10 +41,10 @@ TViewWindow::TViewWindow()
     Panel->setLineWidth(1);
     MemoryImage->setGeometry(1, 1, 498, 498);
     MemoryImage->hide();
+    setToolTip(kGestureHelp);
     ChooseSaveFile = [this](const QString& folder) { return AskSaveFile(this, folder); };
     SaveAction = ContextMenu->addAction(QStringLiteral("Save view…"));
     SaveAction->setShortcut(QKeySequence::Save);
-    setToolTip(kGestureHelp);
     // Anywhere in the program: the view window itself has no frame to click into focus.
     SaveAction->setShortcutContext(Qt::ApplicationShortcut);
     addAction(SaveAction);
