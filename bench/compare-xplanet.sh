@@ -2,8 +2,10 @@
 # Whole processes side by side, in one run: terrella-render (BMP texture in, PNG and BMP out)
 # against Debian's xplanet drawing the same texture as a 1024 x 768 orthographic PNG over the
 # same background (day map only). Prints the median of each and the ratio, then the peak
-# memory of terrella-render on a 4096 x 2048 texture.
-#   BUILD=build-perf RUNS=15 bench/compare-xplanet.sh
+# memory of terrella-render on a 4096 x 2048 texture. Last, a turntable of FRAMES frames (one
+# turn) to PNG files: terrella-render in one process against xplanet run once a frame, one
+# after another and two at a time.
+#   BUILD=build-perf RUNS=15 FRAMES=360 bench/compare-xplanet.sh
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -90,4 +92,44 @@ peak_kb=$(awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}' "$
 pictures_kb=$(( (4096 * 3 * 2048 + 1024 * 3 * 768 * 2) / 1024 ))
 echo "4096 x 2048 texture: peak resident $(( peak_kb / 1024 )) MB; the three pictures $(( pictures_kb / 1024 )) MB;" \
      "above them $(( (peak_kb - pictures_kb) / 1024 )) MB"
+
+# The turntable. Frame k is seen from 10 + 360 k / FRAMES degrees; xplanet wants its longitude
+# in -180..180. Each side's wall time and CPU time (user + system, children included).
+frames=${FRAMES:-360}
+mkdir -p "$work/turn" "$work/xturn"
+xplanet_args=()
+for ((i = 0; i < ${#xplanet_cmd[@]}; i++)); do
+  # Every argument but the longitude, which each frame sets.
+  if [ "${xplanet_cmd[i]}" = -longitude ]; then i=$((i + 1)); continue; fi
+  xplanet_args+=("${xplanet_cmd[i]}")
+done
+export work frames
+# One xplanet frame: its number, then the command without its longitude.
+xplanet_one() {
+  local k=$1; shift
+  local lon
+  lon=$(awk -v k="$k" -v n="$frames" 'BEGIN { l = 10 + 360 * k / n; if (l > 180) l -= 360; printf "%.6f", l }')
+  "$@" -longitude "$lon" -output "$work/xturn/x$(printf %03d "$k").png" >/dev/null 2>&1
+}
+export -f xplanet_one
+# Prints "wall cpu" in seconds.
+timed() {
+  /usr/bin/time -f '%e %U %S' -o "$work/turn-time.txt" "$@" >/dev/null 2>&1
+  awk '{ printf "%s %.2f\n", $1, $2 + $3 }' "$work/turn-time.txt"
+}
+read -r t_wall t_cpu < <(timed "$bin/terrella-render" --texture "$texture" --background "$background" \
+  --frames "$frames" --turn-view 360 -o "$work/turn/t%03d.png" --quiet)
+read -r x_wall x_cpu < <(timed bash -c 'for ((k = 0; k < frames; k++)); do xplanet_one "$k" "$@"; done' _ "${xplanet_args[@]}")
+[ "$(ls "$work/xturn" | wc -l)" = "$frames" ] || { echo "the xplanet turntable failed" >&2; exit 1; }
+rm -f "$work/xturn/"*.png
+read -r x2_wall x2_cpu < <(timed bash -c 'seq 0 $((frames - 1)) | xargs -P 2 -I{} bash -c '"'"'xplanet_one "$@"'"'"' _ {} "$@"' \
+  _ "${xplanet_args[@]}")
+[ "$(ls "$work/turn" | wc -l)" = "$frames" ] && [ "$(ls "$work/xturn" | wc -l)" = "$frames" ] ||
+  { echo "a turntable failed" >&2; exit 1; }
+echo "turntable of $frames frames, 2048 x 1024 texture, PNG files (wall / CPU seconds):"
+awk -v tw="$t_wall" -v tc="$t_cpu" -v xw="$x_wall" -v xc="$x_cpu" -v x2w="$x2_wall" -v x2c="$x2_cpu" -v n="$frames" 'BEGIN {
+  printf "  terrella-render, one process      %7.1f / %7.1f s  %6.1f frames/s\n", tw, tc, n / tw
+  printf "  xplanet, %d runs one at a time   %7.1f / %7.1f s  %6.1f frames/s  (terrella-render %.1f x; CPU %.1f x)\n", n, xw, xc, n / xw, xw / tw, xc / tc
+  printf "  xplanet, %d runs two at a time   %7.1f / %7.1f s  %6.1f frames/s  (terrella-render %.1f x)\n", n, x2w, x2c, n / x2w, x2w / tw
+}'
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
