@@ -18,6 +18,7 @@
 #include "pictures/texture_window.h"
 #include "pictures/view_window.h"
 #include "render/render_view.h"
+#include "view/sun.h"
 
 namespace terrella {
 
@@ -114,6 +115,15 @@ ParameterTexts TControl_Panel::ParameterFields() const {
 }
 
 void TControl_Panel::ReadParameters() { terrella::ReadParameters(Draw3D->View, ParameterFields()); }
+
+void TControl_Panel::LightFromTheSunNow() {
+    const SubsolarPoint sun = SunOverhead(Now ? Now() : std::chrono::floor<std::chrono::milliseconds>(
+                                                            std::chrono::system_clock::now()));
+    // Hundredths of a degree, as the panel writes Y2: well inside the almanac's own accuracy.
+    EditAlfaLight->setText(QString::fromStdString(NumberToText(sun.longitude, 4, 2)));
+    EditBetaLight->setText(QString::fromStdString(NumberToText(sun.latitude, 4, 2)));
+    Plocha();
+}
 
 void TControl_Panel::Plocha() {
     struct Depth {

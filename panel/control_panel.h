@@ -5,12 +5,14 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 #include "panel/gauge.h"
 #include "panel/number_edit.h"
 #include "panel/open_dialog.h"
 #include "view/parameters.h"
+#include "view/sun.h"
 
 namespace terrella {
 
@@ -60,6 +62,13 @@ public:
     void LoadingOfTexture();   // "Texture Loading"
     void SetDraw3D();          // creation handler: the view window and the sample pictures
     void BackGroundLoading();  // "BackGround Loading"
+    // "Light from the Sun now" (the view's context menu): the light fields get the point
+    // where the Sun stands overhead at Now(), written as the panel writes numbers, and the
+    // view is rendered as "Start" renders it.
+    void LightFromTheSunNow();
+
+    // The moment "Light from the Sun now" uses: the system clock unless a test sets another.
+    std::function<UtcTime()> Now;
 
     // The panel's fields into Draw3D's view state, at the start of every render.
     void ReadParameters();

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cmath>
 #include <cstdio>
 
 #include "testsupport/desktop_fixture.h"
@@ -16,6 +17,7 @@
 #include "pictures/background_window.h"
 #include "pictures/texture_window.h"
 #include "pictures/view_window.h"
+#include "view/sun.h"
 
 namespace terrella {
 namespace {
@@ -66,6 +68,23 @@ TEST_F(Rendering, StartDrawsTheGlobeOverTheBackgroundAndHidesTheGauge) {
     EXPECT_EQ(Pixel(0, 0), (std::array<int, 3>{10, 20, 30}));        // the background
     EXPECT_EQ(Pixel(1023, 767), (std::array<int, 3>{10, 20, 30}));
     EXPECT_GE(image.paints, 1);
+    EXPECT_FALSE(Control_Panel->Gauge1->isVisible());
+}
+
+TEST_F(Rendering, LightFromTheSunNowWritesTheLightFieldsAndRendersAsStartDoes) {
+    LoadSmallPictures();
+    Control_Panel->Now = [] { return *ParseUtcTime("2026-06-21T18:00:00Z"); };
+    Control_Panel->LightFromTheSunNow();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(' ').toStdString();
+    // The Sun then stands over 23.4376 N, 89.5303 W (the NOAA equations, view/sun_test.cpp).
+    EXPECT_EQ(Control_Panel->EditAlfaLight->text(), QStringLiteral("-89.53"));
+    EXPECT_EQ(Control_Panel->EditBetaLight->text(), QStringLiteral("23.44"));
+    // The pass read those fields: its light points at that place.
+    const double lon = -89.53 * 3.14159265358979323846 / 180, lat = 23.44 * 3.14159265358979323846 / 180;
+    EXPECT_NEAR(Draw3D->View.Light.x, std::cos(lon) * std::cos(lat), 1e-12);
+    EXPECT_NEAR(Draw3D->View.Light.y, std::sin(lon) * std::cos(lat), 1e-12);
+    EXPECT_NEAR(Draw3D->View.Light.z, std::sin(lat), 1e-12);
+    EXPECT_TRUE(GlobeNear(658, 402, 8));
     EXPECT_FALSE(Control_Panel->Gauge1->isVisible());
 }
 
