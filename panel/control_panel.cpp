@@ -1,5 +1,6 @@
 #include "panel/control_panel.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
 
@@ -169,6 +170,8 @@ void TControl_Panel::BackGroundLoading() {
 
 void TControl_Panel::SetDraw3D() {
     Draw3D = new TViewWindow;
+    QAction* sunNow = Draw3D->ContextMenu->addAction(QStringLiteral("Light from the Sun now"));
+    connect(sunNow, &QAction::triggered, this, [this] { RunHandler([this] { LightFromTheSunNow(); }); });
     Draw3D->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     Draw3D->resize(1024, 768);
     Draw3D->InitPicture(1024, 768);

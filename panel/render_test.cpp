@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QAction>
 #include <QEvent>
 #include <QMimeData>
 #include <QTimer>
@@ -74,7 +75,11 @@ TEST_F(Rendering, StartDrawsTheGlobeOverTheBackgroundAndHidesTheGauge) {
 TEST_F(Rendering, LightFromTheSunNowWritesTheLightFieldsAndRendersAsStartDoes) {
     LoadSmallPictures();
     Control_Panel->Now = [] { return *ParseUtcTime("2026-06-21T18:00:00Z"); };
-    Control_Panel->LightFromTheSunNow();
+    QAction* sunNow = nullptr;
+    for (QAction* action : Draw3D->ContextMenu->actions())
+        if (action->text() == "Light from the Sun now") sunNow = action;
+    ASSERT_NE(sunNow, nullptr);
+    sunNow->trigger();
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(' ').toStdString();
     // The Sun then stands over 23.4376 N, 89.5303 W (the NOAA equations, view/sun_test.cpp).
     EXPECT_EQ(Control_Panel->EditAlfaLight->text(), QStringLiteral("-89.53"));

@@ -57,7 +57,9 @@ TEST_F(ViewWindow, CancellingTheSaveWritesNothing) {
 }
 
 TEST_F(ViewWindow, ItsContextMenuOffersSaveViewWithCtrlS) {
-    ASSERT_EQ(Draw3D->ContextMenu->actions().size(), 1);
+    // The panel adds "Light from the Sun now" after it (panel/render_test.cpp).
+    ASSERT_EQ(Draw3D->ContextMenu->actions().size(), 2);
+    EXPECT_EQ(Draw3D->ContextMenu->actions().back()->text(), "Light from the Sun now");
     QAction* save = Draw3D->ContextMenu->actions().front();
     EXPECT_EQ(save, Draw3D->SaveAction);
     EXPECT_EQ(save->text(), "Save view…");
