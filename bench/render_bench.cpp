@@ -4,15 +4,20 @@
 #include <benchmark/benchmark.h>
 #include <sched.h>
 
+#include <cmath>
 #include <map>
 #include <utility>
 #include <vector>
 
+#include <QString>
+
 #include "bench/floor_loop.h"
 #include "bench/synthetic_texture.h"
+#include "pictures/picture_file.h"
 #include "render/render_view.h"
 #include "render/shading.h"
 #include "testsupport/reference_pass.h"
+#include "view/gestures.h"
 #include "view/parameters.h"
 
 namespace terrella::bench {
@@ -23,6 +28,16 @@ const Picture& Texture(int width) {
     auto it = textures.find(width);
     if (it == textures.end()) it = textures.emplace(width, SyntheticTexture(width, width / 2)).first;
     return it->second;
+}
+
+// The texture the program ships, "EarthMap.bmp" (2048 x 1024), as the build makes it.
+const Picture& ShippedTexture() {
+    static const Picture texture = [] {
+        Picture picture;
+        LoadPicture(QStringLiteral(SHIPPED_TEXTURE), picture);
+        return picture;
+    }();
+    return texture;
 }
 
 const Picture& Background() {
@@ -149,11 +164,34 @@ void BM_ShadePoint(benchmark::State& state) {
     }
 }
 
+// One frame of live exploration: from a view angle the hand changed to the finished picture
+// ready to show, as the view window draws it while the globe is dragged: the fields' texts
+// (TurnView), the parameters read from them and the whole pass on every CPU, with no gauge
+// and no refreshes. The hand swings to and fro, so every frame is a new view. /2048 is the
+// shipped texture, /4096 a synthetic one.
+void BM_LiveFrame(benchmark::State& state) {
+    const Picture& texture = state.range(0) == 2048 ? ShippedTexture() : Texture(int(state.range(0)));
+    TDraw3D view = DefaultView();
+    const ParameterTexts atPress;
+    RenderHost quiet;
+    RenderCounts counts;
+    int frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        const ParameterTexts texts = TurnView(atPress, 400 * std::sin(frame * 0.05), 60 * std::sin(frame * 0.03),
+                                              view.ViewPicture.Width(), view.ViewPicture.Height());
+        RenderView(view, texts, PicturesOf(texture, Background()), quiet, counts);
+        benchmark::DoNotOptimize(view.ViewPicture.Bits());
+    }
+    state.counters["texels"] = double(counts.texels);
+}
+
 BENCHMARK(BM_FloorLoop)->Arg(2048)->Arg(4096)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderPassOneCore)->Arg(2048)->Arg(4096)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderPass)->Arg(2048)->Arg(4096)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderPassLiteral)->Arg(2048)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ShadePoint);
+BENCHMARK(BM_LiveFrame)->Arg(2048)->Arg(4096)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace terrella::bench
