@@ -67,6 +67,11 @@ TEST_F(CliTest, UsageErrorsExit2WithAMessageOnStderr) {
          "option --fps: \"0\" is not a rate above 0 and at most 50"},
         {{QStringLiteral("--fps"), QStringLiteral("10"), QStringLiteral("-o"), out}, "--fps needs --animation"},
         {{QStringLiteral("--frames"), QStringLiteral("2"), QStringLiteral("-o"), Path("f%d.gif")}, "must end in .bmp or .png"},
+        {{QStringLiteral("--probe"), QStringLiteral("1024,5"), QStringLiteral("--state"), Path("s.json"), QStringLiteral("-o"), out},
+         "option --probe: \"1024,5\" is not a pixel X,Y of the 1024 x 768 view"},
+        {{QStringLiteral("--probe=7"), QStringLiteral("--state"), Path("s.json"), QStringLiteral("-o"), out}, "is not a pixel X,Y"},
+        {{QStringLiteral("--probe"), QStringLiteral("5,5"), QStringLiteral("-o"), out}, "give --state FILE too"},
+        {{QStringLiteral("--coverage"), Path("c.gif"), QStringLiteral("-o"), out}, "the coverage file must end in .bmp or .png"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -112,6 +117,83 @@ TEST_F(CliTest, ASuccessfulRenderWritesA1024By768PictureAndTheState) {
     entries.sort();
     expected.sort();
     EXPECT_EQ(entries, expected);
+}
+
+QJsonObject ReadJson(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QJsonArray RgbArray(const Picture& picture, int x, int y) {
+    const std::uint8_t* p = picture.ScanLine(y) + 3 * x;
+    return {int(p[2]), int(p[1]), int(p[0])};
+}
+
+// The probes and the coverage come from the pass that drew the picture, which is the plain
+// pass's: each probe ends in the pixel's colour, the coverage map shows its count's class,
+// and the histogram counts every pixel and weighs up to the visible texels (the globe lies
+// wholly in the picture). The 40-row texture leaves holes.
+TEST_F(CliTest, ProbesAndCoverageGoIntoTheState) {
+    const Finished plain = Start(Inputs() << QStringLiteral("-o") << Path("plain.bmp"));
+    ASSERT_EQ(plain.exitCode, 0) << plain.err.toStdString();
+    Picture reference;
+    LoadPicture(Path("plain.bmp"), reference);
+    // A pixel near the centre that the globe changed: the background is white, no texel is.
+    int x = 658, y = 402;
+    while (RgbArray(reference, x, y) == (QJsonArray{255, 255, 255})) ++x;
+    const QString probe = QStringLiteral("%1,%2").arg(x).arg(y);
+    const Finished run = Start(Inputs() << QStringLiteral("-o") << Path("view.bmp") << QStringLiteral("--state")
+                                        << Path("state.json") << QStringLiteral("--probe") << probe
+                                        << QStringLiteral("--probe=0,0") << QStringLiteral("--coverage")
+                                        << Path("coverage.png"));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    Picture view, map;
+    LoadPicture(Path("view.bmp"), view);
+    LoadPicture(Path("coverage.png"), map);
+    EXPECT_TRUE(view == reference);
+    EXPECT_EQ(map.Width(), 1024);
+    EXPECT_EQ(map.Height(), 768);
+
+    const QJsonObject state = ReadJson(Path("state.json"));
+    const QJsonArray probes = state.value(u"probes").toArray();
+    ASSERT_EQ(probes.size(), 2);
+    const QJsonObject centre = probes[0].toObject();
+    EXPECT_EQ(centre.value(u"pixel").toArray(), (QJsonArray{x, y}));
+    EXPECT_EQ(centre.value(u"final").toArray(), RgbArray(view, x, y));
+    const QJsonArray writes = centre.value(u"writes").toArray();
+    ASSERT_FALSE(writes.isEmpty());
+    for (const QJsonValue& value : writes) {
+        const QJsonObject w = value.toObject();
+        for (const char* key : {"row", "col", "lon", "lat", "normal_dot", "cos_eye", "intensity"})
+            EXPECT_TRUE(w.value(QLatin1String(key)).isDouble()) << key;
+        EXPECT_TRUE(w.value(u"water").isBool());
+        for (const auto& [key, size] : {std::pair{"point", 3}, {"q", 2}, {"screen", 2}, {"texel", 3}, {"colour", 3}})
+            EXPECT_EQ(w.value(QLatin1String(key)).toArray().size(), size) << key;
+        EXPECT_EQ(w.value(u"screen").toArray(), (QJsonArray{x, y}));
+    }
+    EXPECT_EQ(writes.last().toObject().value(u"colour").toArray(), RgbArray(view, x, y));
+    const QJsonObject corner = probes[1].toObject();
+    EXPECT_TRUE(corner.value(u"writes").toArray().isEmpty());
+    EXPECT_EQ(corner.value(u"hole").toBool(true), false);
+    EXPECT_EQ(corner.value(u"final").toArray(), RgbArray(view, 0, 0));
+
+    const QJsonObject coverage = state.value(u"coverage").toObject();
+    const QJsonArray histogram = coverage.value(u"histogram").toArray();
+    qint64 pixels = 0, writesAll = 0;
+    for (qsizetype k = 0; k < histogram.size(); ++k) {
+        pixels += histogram[k].toInteger();
+        writesAll += k * histogram[k].toInteger();
+    }
+    EXPECT_EQ(pixels, 1024 * 768);
+    EXPECT_EQ(writesAll, state.value(u"visible").toInteger());
+    EXPECT_EQ(coverage.value(u"max").toInteger(), histogram.size() - 1);
+    EXPECT_EQ(coverage.value(u"written").toInteger(), 1024 * 768 - histogram[0].toInteger());
+    EXPECT_GT(coverage.value(u"holes").toInteger(), 1000);
+    // The probed pixel's class colour on the map: its count's.
+    const QJsonArray classes[] = {{255, 255, 204}, {161, 218, 180}, {65, 182, 196}, {65, 182, 196},
+                                  {44, 127, 184},  {44, 127, 184},  {44, 127, 184}, {44, 127, 184}};
+    EXPECT_EQ(RgbArray(map, x, y), writes.size() <= 8 ? classes[writes.size() - 1] : (QJsonArray{37, 52, 148}));
 }
 
 TEST_F(CliTest, AFailingRenderWritesNoPictureButTheStateAndExits1) {

@@ -43,6 +43,15 @@ std::optional<double> Number(const QString& text) {
 constexpr int kMostFrames = 100000;
 constexpr int kMostFieldDigits = 2;
 
+// "X,Y" with 0 <= X < 1024 and 0 <= Y < 768.
+bool ParsePixel(const QString& text, ScreenPoint& pixel) {
+    const QStringList parts = text.split(u',');
+    if (parts.size() != 2) return false;
+    bool xOk = false, yOk = false;
+    pixel = {parts[0].trimmed().toInt(&xOk), parts[1].trimmed().toInt(&yOk)};
+    return xOk && yOk && pixel.X >= 0 && pixel.X < kViewWidth && pixel.Y >= 0 && pixel.Y < kViewHeight;
+}
+
 }  // namespace
 
 bool IsFramePattern(const QString& pattern) {
@@ -115,6 +124,17 @@ Parsed ParseArguments(const QStringList& arguments, const PictureFolders& pictur
         else if (name == u"--background") text = &options.background;
         else if (name == u"--state") text = &options.state;
         else if (name == u"--animation") text = &options.animation;
+        else if (name == u"--coverage") text = &options.coverage;
+        if (name == u"--probe") {
+            if (!takeValue()) return Parsed::UsageError;
+            ScreenPoint pixel;
+            if (!ParsePixel(value, pixel)) {
+                error = QStringLiteral("option --probe: \"%1\" is not a pixel X,Y of the 1024 x 768 view").arg(value);
+                return Parsed::UsageError;
+            }
+            options.probes.push_back(pixel);
+            continue;
+        }
         if (text) {
             if (!takeValue()) return Parsed::UsageError;
             if (value.isEmpty()) {
@@ -229,6 +249,21 @@ Parsed ParseArguments(const QStringList& arguments, const PictureFolders& pictur
         error = QStringLiteral("--fps needs --animation");
         return Parsed::UsageError;
     }
+    if (!options.coverage.isEmpty() && !IsPictureOutput(options.coverage)) {
+        error = QStringLiteral("the coverage file must end in .bmp or .png: %1").arg(options.coverage);
+        return Parsed::UsageError;
+    }
+    if (!options.probes.empty() && options.state.isEmpty()) {
+        error = QStringLiteral("option --probe writes into the state file: give --state FILE too");
+        return Parsed::UsageError;
+    }
+    // The inspector watches one plain pass.
+    for (const char* option : {"--probe", "--coverage"})
+        for (const char* other : {"--frames", "--sun", "--look-at"})
+            if (given.count(QLatin1String(option)) && given.count(QLatin1String(other))) {
+                error = QStringLiteral("%1 cannot be used with %2").arg(QLatin1String(option), QLatin1String(other));
+                return Parsed::UsageError;
+            }
     if (!options.animation.isEmpty() && !AnimationKindOf(options.animation)) {
         error = QStringLiteral("the animation must end in .webp or .gif: %1").arg(options.animation);
         return Parsed::UsageError;
@@ -268,6 +303,10 @@ QString UsageText() {
         "                         or now; not with --alfa-light or --beta-light\n"
         "  --look-at LAT,LON      the view from above that point of the map, degrees (north and\n"
         "                         east positive); not with --alfa-view or --beta-view\n"
+        "  --probe X,Y            add to the state every texel written to pixel (X, Y), in\n"
+        "                         sweep order, with the numbers that coloured it (repeatable)\n"
+        "  --coverage FILE        write the coverage map: how many texels each pixel got, holes\n"
+        "                         in red (.bmp or .png); the state gains its figures\n"
         "  -q, --quiet            no progress bar\n"
         "  -h, --help             this text\n"
         "  --version              the program's version\n"

@@ -4,12 +4,17 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 #include "pictures/picture_folders.h"
 #include "view/parameters.h"
 #include "view/sun.h"
+#include "view/vector.h"
 
 namespace terrella::cli {
+
+// The view picture of every render: the desktop program's view window.
+inline constexpr int kViewWidth = 1024, kViewHeight = 768;
 
 struct Options {
     QString texture;     // default: EarthMap.bmp where the program finds its pictures
@@ -17,6 +22,8 @@ struct Options {
     QString output;      // required: .bmp or .png
     QString state;       // optional JSON file
     ParameterTexts parameters;  // the panel's texts, defaults as on the panel
+    std::vector<ScreenPoint> probes;  // --probe X,Y: pixels whose writes go into the state
+    QString coverage;                 // optional coverage map: .bmp or .png
     bool quiet = false;
 
     // Frames: frame k of `frames` turns the horizontal view and light angles by

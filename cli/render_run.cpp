@@ -2,10 +2,11 @@
 
 #include <unistd.h>
 
-#include <charconv>
 #include <cstdio>
 #include <string>
 
+#include "cli/json_text.h"
+#include "cli/state_inspection.h"
 #include "numeric/error.h"
 #include "pictures/picture_file.h"
 #include "pictures/whole_file.h"
@@ -42,45 +43,10 @@ private:
     bool drawn_ = false;
 };
 
-// 17 significant digits with "." whatever the user's locale (printf would follow it).
-void AppendDouble(std::string& out, double value) {
-    char text[40];
-    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 17).ptr;
-    out.append(text, end);
-}
-
-void AppendList(std::string& out, std::initializer_list<double> values) {
-    out += '[';
-    bool first = true;
-    for (double v : values) {
-        if (!first) out += ", ";
-        first = false;
-        AppendDouble(out, v);
-    }
-    out += ']';
-}
-
 void AppendValue(std::string& out, double value) { AppendDouble(out, value); }
 void AppendValue(std::string& out, TVector value) { AppendList(out, {value.x, value.y, value.z}); }
 void AppendValue(std::string& out, TPoint2D value) { AppendList(out, {value.X, value.Y}); }
 void AppendValue(std::string& out, std::uint8_t value) { out += std::to_string(value); }
-
-void AppendString(std::string& out, const std::string& text) {
-    out += '"';
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += char(c);
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out += char(c);
-        }
-    }
-    out += '"';
-}
 
 }  // namespace
 
@@ -142,10 +108,14 @@ void WriteState(const QString& fileName, const TDraw3D& view, const RenderCounts
 
 int RunRender(const Options& options, std::FILE* err) {
     TDraw3D view;
-    view.InitPicture(1024, 768);  // white
+    view.InitPicture(kViewWidth, kViewHeight);  // white
     RenderCounts counts;
     std::string error;
     TerminalHost host(err, !options.quiet && ::isatty(::fileno(err)));
+    // Probes and coverage watch the very pass that draws the picture written.
+    const bool inspected = !options.probes.empty() || !options.coverage.isEmpty();
+    Inspection inspection(inspected ? kViewWidth : 0, inspected ? kViewHeight : 0);
+    for (const ScreenPoint pixel : options.probes) inspection.ProbePixel(pixel);
     try {
         InputPictures pictures;
         try {
@@ -156,9 +126,16 @@ int RunRender(const Options& options, std::FILE* err) {
             ReadParameters(view, options.parameters);
             throw;
         }
-        RenderView(view, options.parameters, pictures.ForRender(), host, counts);
+        if (inspected)
+            RenderView(view, options.parameters, pictures.ForRender(), host, counts, inspection);
+        else
+            RenderView(view, options.parameters, pictures.ForRender(), host, counts);
         host.Finish();
         WriteViewPicture(view, options.output);
+        if (!options.coverage.isEmpty()) {
+            const Picture map = CoverageMap(inspection.coverage, view.ViewPicture);
+            SavePicture(map, options.coverage);
+        }
     } catch (const Error& e) {
         error = e.what();
     } catch (const std::bad_alloc&) {
@@ -167,7 +144,8 @@ int RunRender(const Options& options, std::FILE* err) {
     host.Finish();
     if (!options.state.isEmpty()) {
         try {
-            WriteState(options.state, view, counts, error);
+            WriteState(options.state, view, counts, error,
+                       inspected ? InspectionStateFields(inspection, view.ViewPicture) : std::string());
         } catch (const Error& e) {
             if (error.empty()) error = e.what();
             else std::fprintf(err, "terrella-render: %s\n", e.what());

@@ -8,7 +8,9 @@
 
 #include "app/application.h"
 #include "pictures/form_font.h"
+#include "pictures/inspector.h"
 #include "pictures/picture_file.h"
+#include "pictures/texture_window.h"
 
 namespace terrella {
 namespace {
@@ -30,6 +32,7 @@ TViewWindow::TViewWindow()
     : Panel(new QFrame(this)),
       Image(new TImage(Panel, &View.ViewPicture)),
       MemoryImage(new TImage(Panel)),
+      Inspector(nullptr),
       ContextMenu(new QMenu(this)) {
     setWindowTitle(QStringLiteral("3-D View Window "));
     setFont(FormFont(10));
@@ -49,6 +52,12 @@ TViewWindow::TViewWindow()
     SaveAction->setShortcutContext(Qt::ApplicationShortcut);
     addAction(SaveAction);
     connect(SaveAction, &QAction::triggered, this, [this] { RunHandler([this] { SaveView(); }); });
+    Inspector = new TInspector(*this);
+    if (FormOfTexture) Inspector->WatchTexture(FormOfTexture->Image1);
+    ContextMenu->addSeparator();
+    ContextMenu->addAction(Inspector->InspectAction);
+    ContextMenu->addAction(Inspector->CoverageAction);
+    ContextMenu->addAction(Inspector->OverlaysAction);
 }
 
 void TViewWindow::InitPicture(int width, int height) {

@@ -1,7 +1,8 @@
 #pragma once
 // The view window Draw3D: the view state TDraw3D, and a frameless window whose Image shows
 // the view picture, the very bytes the render pass writes. Its context menu holds what a user
-// does with the view ("Save view…", Ctrl+S, anywhere in the program).
+// does with the view ("Save view…", Ctrl+S, anywhere in the program) and the inspector's
+// items; Ctrl+click probes a pixel.
 #include <QAction>
 #include <QFrame>
 #include <QMenu>
@@ -15,6 +16,8 @@
 
 namespace terrella {
 
+class TInspector;
+
 class TViewWindow : public QWidget {
 public:
     TViewWindow();
@@ -23,6 +26,7 @@ public:
     QFrame* Panel;         // raised bevel of one pixel
     TImage* Image;         // shows View.ViewPicture, its pixel (0, 0) at window pixel (1, 1)
     TImage* MemoryImage;   // hidden; no operation uses it
+    TInspector* Inspector;  // probes, coverage and overlays, drawn over Image
 
     // View.InitPicture, and Panel and Image given the picture's size (no longer filling
     // the window).

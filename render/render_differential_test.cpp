@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "render/coverage.h"
 #include "render/render_pass.h"
 #include "testsupport/reference_pass.h"
 #include "testsupport/test_picture.h"
@@ -172,17 +173,28 @@ void ExpectSameState(const TDraw3D& a, const TDraw3D& b) {
     });
 }
 
-// Runs both passes on the scene and compares everything. Returns the reference's outcome.
+// The pass as the inspector runs it, every texel shown to an observer: it must change nothing.
+void ObservedRenderPass(TDraw3D& view, const Picture& texture, int width, int height, const Picture& background,
+                        RenderHost& host, RenderCounts& counts) {
+    Coverage coverage(view.ViewPicture.Width(), view.ViewPicture.Height());
+    RenderPass(view, texture, width, height, background, host, counts, coverage);
+}
+
+// Runs the product's pass, plain and observed, and the reference on the scene and compares
+// everything. Returns the reference's outcome.
 Outcome Compare(const Scene& scene) {
     SCOPED_TRACE(scene.description);
-    Outcome product = Run(scene, &RenderPass);
     Outcome reference = Run(scene, &reference::RenderPass);
-    EXPECT_EQ(product.error, reference.error);
-    EXPECT_EQ(product.counts.rows, reference.counts.rows);
-    EXPECT_EQ(product.counts.texels, reference.counts.texels);
-    EXPECT_EQ(product.counts.visible, reference.counts.visible);
-    EXPECT_TRUE(product.log == reference.log) << "host calls, gauge values or repainted pictures differ";
-    ExpectSameState(product.view, reference.view);
+    for (const PassFunction pass : {PassFunction(&RenderPass), PassFunction(&ObservedRenderPass)}) {
+        SCOPED_TRACE(pass == &ObservedRenderPass ? "observed" : "plain");
+        Outcome product = Run(scene, pass);
+        EXPECT_EQ(product.error, reference.error);
+        EXPECT_EQ(product.counts.rows, reference.counts.rows);
+        EXPECT_EQ(product.counts.texels, reference.counts.texels);
+        EXPECT_EQ(product.counts.visible, reference.counts.visible);
+        EXPECT_TRUE(product.log == reference.log) << "host calls, gauge values or repainted pictures differ";
+        ExpectSameState(product.view, reference.view);
+    }
     return reference;
 }
 

@@ -31,11 +31,13 @@ void GetTexel(const Picture& texture, int column, int row, TDraw3D& view) {
 // The sweep one texel at a time, as the steps go, from the latitude row after `texRow` on,
 // with view.Theta current. Its shading is ShadePoint, which takes the fast form where that
 // is provably the same. It runs where the fast sweep cannot: a view outside the fast form's
-// ranges, a texture that is the view picture, a state changed by a nested pass.
+// ranges, a texture that is the view picture, a state changed by a nested pass; and for an
+// observer, which it shows every texel with the values of the exact shading steps (the
+// same bytes as ShadePoint's).
 void TexelByTexelSweep(TDraw3D& view, const Picture& texture, int width, int height, int firstColumn, int viewWidth,
-                  int viewHeight, int texRow, RenderHost& host, RenderCounts& counts) {
+                       int viewHeight, int texRow, RenderHost& host, RenderCounts& counts, TexelObserver* observer) {
     ShadingVectors vectors;
-    TPoint2D q;
+    TexelVisit visit;
     do {
         view.Phi = view.PhiStart;
         int texCol = firstColumn;
@@ -43,16 +45,37 @@ void TexelByTexelSweep(TDraw3D& view, const Picture& texture, int width, int hei
         ++counts.rows;
         do {
             SpherePoint(view.P, view.Phi, view.Theta);
-            view.Project(view.P, q);
-            const ScreenPoint pixel{view.ScreenX(q.X), view.ScreenY(q.Y)};
+            view.Project(view.P, visit.q);
+            const ScreenPoint pixel{view.ScreenX(visit.q.X), view.ScreenY(visit.q.Y)};
             ++counts.texels;
-            if (TDraw3D::Dot(view.Normal, view.P) > 0) {
+            visit.normalDot = TDraw3D::Dot(view.Normal, view.P);
+            visit.visible = visit.normalDot > 0;
+            visit.written = false;
+            if (visit.visible) {
                 ++counts.visible;
                 GetTexel(texture, texCol, texRow, view);
-                ShadePoint(view, vectors);
+                if (observer) {
+                    visit.texel = {view.Red, view.Green, view.Blue};
+                    visit.shading = ShadeExact(view.P, view.Eye, view.Light, view.Red, view.Green, view.Blue,
+                                               vectors.ToCentre, vectors.ToEye);
+                } else {
+                    ShadePoint(view, vectors);
+                }
                 // A globe point beyond the picture (a zoomed world window) is not drawn.
-                if (pixel.X >= 0 && pixel.X < viewWidth && pixel.Y >= 0 && pixel.Y < viewHeight)
+                if (pixel.X >= 0 && pixel.X < viewWidth && pixel.Y >= 0 && pixel.Y < viewHeight) {
                     view.PutPixel(pixel, view.Red, view.Green, view.Blue);
+                    visit.written = true;
+                }
+            }
+            if (observer) {
+                visit.row = texRow;
+                visit.column = texCol;
+                visit.phi = view.Phi;
+                visit.theta = view.Theta;
+                visit.point = view.P;
+                visit.screen = pixel;
+                visit.colour = {view.Red, view.Green, view.Blue};
+                observer->Visited(visit);
             }
             // Accumulated, not multiplied: the row length depends on where the sum passes 2π.
             view.Phi = StoreDouble(Extended(view.Phi) + view.PhiStep);
@@ -67,14 +90,8 @@ void TexelByTexelSweep(TDraw3D& view, const Picture& texture, int width, int hei
     } while (view.Theta <= view.ThetaEnd);  // a nested pass leaves Theta past the end
 }
 
-}  // namespace
-
-void ReportProgress(RenderHost& host, int height, int texRow) {
-    host.SetProgress(Trunc(Divide(Extended(std::int64_t(height - texRow) * 100), height)));
-}
-
-void RenderPass(TDraw3D& view, const Picture& texture, int width, int height, const Picture& background,
-                RenderHost& host, RenderCounts& counts) {
+void Pass(TDraw3D& view, const Picture& texture, int width, int height, const Picture& background, RenderHost& host,
+          RenderCounts& counts, TexelObserver* observer) {
     counts = {};
     host.SetGaugeVisible(true);
     CopyBackground(view.ViewPicture, background);
@@ -82,8 +99,8 @@ void RenderPass(TDraw3D& view, const Picture& texture, int width, int height, co
     view.SetWindow(view.X1, view.X2, view.Y1, view.Y2);
     view.SetView(view.Eye, view.AlfaView, view.BetaView, view.D);
 
-    view.AlfaLight = StoreDouble(view.AlfaLight * kPi * (1.0L / 180));
-    view.BetaLight = StoreDouble(view.BetaLight * kPi * (1.0L / 180));
+    view.AlfaLight = LightAngleRadians(view.AlfaLight);
+    view.BetaLight = LightAngleRadians(view.BetaLight);
     view.Light = {StoreDouble(cosl(view.AlfaLight) * cosl(view.BetaLight)),
                   StoreDouble(sinl(view.AlfaLight) * cosl(view.BetaLight)), StoreDouble(sinl(view.BetaLight))};
 
@@ -101,13 +118,31 @@ void RenderPass(TDraw3D& view, const Picture& texture, int width, int height, co
     view.Theta = view.ThetaStart;
     int texRow = height;
     // A texture that is the view picture itself would read back its own writes.
-    const bool finished =
-        &texture != &view.ViewPicture && RunFastSweep(view, texture, width, height, firstColumn, texRow, host, counts);
+    // An observer is shown the steps texel by texel; the fast sweep shows nothing.
+    const bool finished = !observer && &texture != &view.ViewPicture &&
+                          RunFastSweep(view, texture, width, height, firstColumn, texRow, host, counts);
     if (!finished)
-        TexelByTexelSweep(view, texture, width, height, firstColumn, viewWidth, viewHeight, texRow, host, counts);
+        TexelByTexelSweep(view, texture, width, height, firstColumn, viewWidth, viewHeight, texRow, host, counts,
+                          observer);
 
     host.Repaint();
     host.SetGaugeVisible(false);
+}
+
+}  // namespace
+
+void ReportProgress(RenderHost& host, int height, int texRow) {
+    host.SetProgress(Trunc(Divide(Extended(std::int64_t(height - texRow) * 100), height)));
+}
+
+void RenderPass(TDraw3D& view, const Picture& texture, int width, int height, const Picture& background,
+                RenderHost& host, RenderCounts& counts) {
+    Pass(view, texture, width, height, background, host, counts, nullptr);
+}
+
+void RenderPass(TDraw3D& view, const Picture& texture, int width, int height, const Picture& background,
+                RenderHost& host, RenderCounts& counts, TexelObserver& observer) {
+    Pass(view, texture, width, height, background, host, counts, &observer);
 }
 
 }  // namespace terrella

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "render/shading.h"
+#include "render/texel_visit.h"
 #include "view/draw3d.h"
 #include "view/picture.h"
 
@@ -39,11 +40,18 @@ struct RenderCounts {
 // pass where it arises, keeping what was drawn.
 void RenderPass(TDraw3D& view, const Picture& texture, int width, int height, const Picture& background,
                 RenderHost& host, RenderCounts& counts);
+// The same pass, every texel it projects shown to `observer` (TexelVisit): the literal steps
+// with the exact shading, which give the same picture, counts, host calls and view state.
+void RenderPass(TDraw3D& view, const Picture& texture, int width, int height, const Picture& background,
+                RenderHost& host, RenderCounts& counts, TexelObserver& observer);
 
 // The texture column of longitude 0, where every latitude row starts.
 inline constexpr int kFirstColumn = 1070;
 // Texture rows between two repaints of the view.
 inline constexpr int kRefreshRows = 50;
+
+// A light angle as the pass converts it in place, degrees to radians.
+inline double LightAngleRadians(double degrees) { return StoreDouble(degrees * kPi * (1.0L / 180)); }
 
 // The globe point of a longitude and a latitude in radians; the globe has radius 2.
 inline void SpherePoint(TVector& p, double phi, double theta) {

@@ -14,4 +14,10 @@ void RenderView(TDraw3D& view, const ViewParameters& values, const RenderPicture
     RenderPass(view, pictures.texture, pictures.width, pictures.height, pictures.background, host, counts);
 }
 
+void RenderView(TDraw3D& view, const ParameterTexts& texts, const RenderPictures& pictures, RenderHost& host,
+                RenderCounts& counts, TexelObserver& observer) {
+    ReadParameters(view, texts);
+    RenderPass(view, pictures.texture, pictures.width, pictures.height, pictures.background, host, counts, observer);
+}
+
 }  // namespace terrella

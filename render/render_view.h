@@ -32,5 +32,8 @@ void RenderView(TDraw3D& view, const ParameterTexts& texts, const RenderPictures
                 RenderCounts& counts);
 void RenderView(TDraw3D& view, const ViewParameters& values, const RenderPictures& pictures, RenderHost& host,
                 RenderCounts& counts);
+// The same with every texel of the pass shown to `observer` (RenderPass's observed form).
+void RenderView(TDraw3D& view, const ParameterTexts& texts, const RenderPictures& pictures, RenderHost& host,
+                RenderCounts& counts, TexelObserver& observer);
 
 }  // namespace terrella

@@ -14,27 +14,32 @@ float WaterIntensityExact(float intensity) {
     return StoreSingle(Sqrt(fabsl(k)) * waterFactor);
 }
 
-void ShadeExact(TVector p, TVector eye, TVector light, std::uint8_t& red, std::uint8_t& green, std::uint8_t& blue,
-                TVector& toCentre, TVector& toEye) {
+ShadingSteps ShadeExact(TVector p, TVector eye, TVector light, std::uint8_t& red, std::uint8_t& green,
+                        std::uint8_t& blue, TVector& toCentre, TVector& toEye) {
+    ShadingSteps steps;
     toCentre = {-p.x, -p.y, -p.z};
     TDraw3D::VecDiff(p, eye, toEye);
     // CosEye, Intensity and WaterAngle are single precision: each step works with the
     // rounded value, and the rounding shows in the bytes.
-    const float cosEye = StoreSingle(TDraw3D::CosAngle(toCentre, toEye));
-    float intensity = StoreSingle(TDraw3D::CosAngle(toCentre, light));
+    steps.cosEye = StoreSingle(TDraw3D::CosAngle(toCentre, toEye));
+    steps.cosLight = StoreSingle(TDraw3D::CosAngle(toCentre, light));
+    float intensity = steps.cosLight;
 
     // The colour survives only where the eye and the light are on the same side of the
     // plane that touches the globe at P.
-    const bool sameSide = intensity > 0 ? cosEye > 0 : cosEye < 0;
-    if (!sameSide) red = green = blue = 0;
+    steps.lit = intensity > 0 ? steps.cosEye > 0 : steps.cosEye < 0;
+    if (!steps.lit) red = green = blue = 0;
 
-    if (!IsWater(red, green, blue)) {
+    steps.water = IsWater(red, green, blue);
+    if (!steps.water) {
         intensity = StoreSingle(1.15L * powl(fabsl(intensity), 1.5L));
     } else if (intensity < 0) {
         intensity = WaterIntensityExact(intensity);
     }
 
+    steps.intensity = intensity;
     ScaleColour(intensity, red, green, blue);
+    return steps;
 }
 
 void ShadePoint(TDraw3D& view, ShadingVectors& vectors) {

@@ -23,10 +23,19 @@ void ShadePoint(TDraw3D& view, ShadingVectors& vectors);
 
 // ---- The exact steps ----
 
+// The values the exact steps computed for one point, for the inspector to show.
+struct ShadingSteps {
+    float cosEye = 0;     // CosEye
+    float cosLight = 0;   // Intensity as it starts: the cosine towards the light
+    bool lit = false;     // eye and light on the same side of the touching plane: colour kept
+    bool water = false;   // the colour after the shadow test is water by the colour rule
+    float intensity = 0;  // Intensity after the land or water curve: the factor k
+};
+
 // The shading of the point p, in place on the colour, step by step. Stores the working
-// vectors.
-void ShadeExact(TVector p, TVector eye, TVector light, std::uint8_t& red, std::uint8_t& green, std::uint8_t& blue,
-                TVector& toCentre, TVector& toEye);
+// vectors and returns the values of the steps.
+ShadingSteps ShadeExact(TVector p, TVector eye, TVector light, std::uint8_t& red, std::uint8_t& green,
+                        std::uint8_t& blue, TVector& toCentre, TVector& toEye);
 
 // Water with k < 0: √|k| · (1 + 9 · e^(−150 · WaterAngle²)) rounded to single, WaterAngle
 // being arctan(√(1 − k²) / k) rounded to single.

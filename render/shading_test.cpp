@@ -1,5 +1,6 @@
 #include "render/shading.h"
 #include "render/render_pass.h"
+#include "render/shading.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,48 @@ TEST(ShadePoint, WhiteOnlyAboveTwoHundredFiftyFive) {
     EXPECT_EQ(above.view.Green, 255);
     EXPECT_EQ(above.view.Blue, 255);
 }
+
+
+// The values the inspector shows are those of the exact steps: the worked example's CosEye,
+// start Intensity and curve, and the class of the colour after the shadow test.
+struct StepsCase {
+    const char* name;
+    double latitude, longitude;
+    int red, green, blue;
+    double cosEye, cosLight, intensity;
+    bool lit, water;
+};
+
+class ShadingStepValues : public testing::TestWithParam<StepsCase> {};
+
+TEST_P(ShadingStepValues, AreTheWorkedOnes) {
+    const auto& c = GetParam();
+    TDraw3D view = DefaultScene();
+    PlaceAt(view, c.latitude, c.longitude);
+    std::uint8_t r = std::uint8_t(c.red), g = std::uint8_t(c.green), b = std::uint8_t(c.blue);
+    TVector toCentre, toEye;
+    const ShadingSteps steps = ShadeExact(view.P, view.Eye, view.Light, r, g, b, toCentre, toEye);
+    EXPECT_NEAR(steps.cosEye, c.cosEye, 1e-6);
+    EXPECT_NEAR(steps.cosLight, c.cosLight, 1e-6);
+    EXPECT_NEAR(steps.intensity, c.intensity, 1e-6);
+    EXPECT_EQ(steps.lit, c.lit);
+    EXPECT_EQ(steps.water, c.water);
+    // And the colour is ShadePoint's.
+    view.Red = std::uint8_t(c.red), view.Green = std::uint8_t(c.green), view.Blue = std::uint8_t(c.blue);
+    ShadingVectors vectors;
+    ShadePoint(view, vectors);
+    EXPECT_EQ(r, view.Red);
+    EXPECT_EQ(g, view.Green);
+    EXPECT_EQ(b, view.Blue);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shading, ShadingStepValues, testing::Values(
+    StepsCase{"LandInLight", 20, 30, 150, 120, 90, -0.942626, -0.942662, 1.052524, true, false},
+    StepsCase{"WaterInLight", 20, 30, 20, 60, 140, -0.942626, -0.942662, 0.970908, true, true},
+    StepsCase{"WaterUnderTheLight", 13, 49, 20, 60, 140, -0.773374, -1, 10, true, true},
+    // Blackened by the shadow test, the water texel is land by the colour rule.
+    StepsCase{"WaterAwayFromTheLight", 0, 300, 20, 60, 140, -0.291731, 0.317224, 0.205469, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace terrella

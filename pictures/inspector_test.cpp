@@ -1,0 +1,173 @@
+// The inspector on the desktop: probes by Ctrl+click on the view and on the texture, the
+// coverage map and the overlays, none of which may touch the view picture or the view state.
+#include "pictures/inspector.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "panel/control_panel.h"
+#include "pictures/background_window.h"
+#include "pictures/texture_window.h"
+#include "pictures/view_window.h"
+#include "testsupport/desktop_fixture.h"
+
+namespace terrella {
+namespace {
+
+QString RgbText(const Picture& picture, ScreenPoint p) {
+    const std::uint8_t* at = picture.ScanLine(p.Y) + 3 * p.X;
+    return QStringLiteral("%1, %2, %3").arg(at[2]).arg(at[1]).arg(at[0]);
+}
+
+class Inspector : public DesktopTest {
+protected:
+    // A 200 x 100 texture under the default view: about 1.5 pixels a texel, so holes.
+    void RenderSmallPictures() {
+        LoadSmallPictures();
+        Control_Panel->Start_Button->click();
+        before_ = Draw3D->View;
+    }
+    void CtrlClick(QWidget* widget, ScreenPoint at) {
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::ControlModifier, QPoint(at.X, at.Y));
+    }
+    // A pixel of the globe's centre row that the shown pass wrote to.
+    ScreenPoint WrittenNearTheCentre() {
+        const Inspection inspection = Inspected({0, 0});
+        ScreenPoint pixel{658, 402};
+        while (inspection.coverage.Count(pixel) == 0 && pixel.X < 1000) ++pixel.X;
+        return pixel;
+    }
+    // The core's own inspection of the shown pass, for choosing pixels.
+    Inspection Inspected(ScreenPoint probe) {
+        Inspection inspection(1024, 768);
+        inspection.ProbePixel(probe);
+        const TImage& texture = *FormOfTexture->Image1;
+        InspectPass(PassInputsOf(Draw3D->View), texture.Bitmap(), texture.width(), texture.height(),
+                    FormOfBackGround->Image1->Bitmap(), inspection);
+        return inspection;
+    }
+    void ExpectViewUntouched() {
+        const TDraw3D& now = Draw3D->View;
+        EXPECT_TRUE(now.ViewPicture == before_.ViewPicture);
+        EXPECT_EQ(now.P, before_.P);
+        EXPECT_EQ(now.Theta, before_.Theta);
+        EXPECT_EQ(now.Phi, before_.Phi);
+        EXPECT_EQ(now.AlfaLight, before_.AlfaLight);
+        EXPECT_EQ(now.Light, before_.Light);
+        EXPECT_EQ(now.Red, before_.Red);
+    }
+    TInspectorWindow& Window() { return *Draw3D->Inspector->Window; }
+    QString LastCell(int column) {
+        const QTableWidget& table = *Window().Writes;
+        const QTableWidgetItem* item = table.item(table.rowCount() - 1, column);
+        return item ? item->text() : QString();
+    }
+
+    TDraw3D before_;
+};
+
+TEST_F(Inspector, CtrlClickOnTheViewListsTheTexelsWrittenToThatPixel) {
+    RenderSmallPictures();
+    const ScreenPoint centre = WrittenNearTheCentre();
+    const Inspection expected = Inspected(centre);
+    ASSERT_FALSE(expected.pixels[0].writes.empty());
+    CtrlClick(Draw3D->Image, centre);
+    ASSERT_TRUE(Window().isVisible());
+    EXPECT_EQ(Window().Writes->rowCount(), int(expected.pixels[0].writes.size()));
+    EXPECT_EQ(LastCell(13), RgbText(Draw3D->View.ViewPicture, centre));  // the colour written
+    EXPECT_EQ(LastCell(7), QStringLiteral("(%1, %2)").arg(centre.X).arg(centre.Y));
+    EXPECT_TRUE(Window().Verdict->text().contains(u"the last one is what you see")) << Window().Verdict->text().toStdString();
+    EXPECT_TRUE(Window().State->text().contains(u"SX 146.28571428571428")) << Window().State->text().toStdString();
+    ExpectViewUntouched();
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
+TEST_F(Inspector, AHoleAndTheBackgroundSayWhyNoTexelReachedThem) {
+    RenderSmallPictures();
+    const Inspection inspection = Inspected({0, 0});
+    ScreenPoint hole{-1, -1};
+    for (int y = 300; y < 500 && hole.X < 0; ++y)
+        for (int x = 550; x < 750 && hole.X < 0; ++x)
+            if (inspection.coverage.IsHole({x, y})) hole = {x, y};
+    ASSERT_GE(hole.X, 0) << "the small texture leaves holes";
+    CtrlClick(Draw3D->Image, hole);
+    EXPECT_EQ(Window().Writes->rowCount(), 0);
+    EXPECT_TRUE(Window().Verdict->text().contains(u"it is a hole")) << Window().Verdict->text().toStdString();
+    // "Inspect pixel" in the menu, then a plain click.
+    Draw3D->Inspector->InspectAction->trigger();
+    QTest::mouseClick(Draw3D->Image, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    EXPECT_TRUE(Window().Verdict->text().contains(u"outside the globe")) << Window().Verdict->text().toStdString();
+    ExpectViewUntouched();
+}
+
+TEST_F(Inspector, CtrlClickOnATexelMarksWhereItLands) {
+    RenderSmallPictures();
+    const ScreenPoint centre = WrittenNearTheCentre();
+    const Inspection expected = Inspected(centre);
+    ASSERT_FALSE(expected.pixels[0].writes.empty());
+    const TexelVisit& shown = expected.pixels[0].writes.back();
+    CtrlClick(FormOfTexture->Image1, {shown.column, shown.row});
+    EXPECT_TRUE(Window().Verdict->text().contains(
+        QStringLiteral("lands on pixel (%1, %2) and shows there").arg(centre.X).arg(centre.Y)))
+        << Window().Verdict->text().toStdString();
+    ASSERT_TRUE(Draw3D->Inspector->LandedPixel().has_value());
+    EXPECT_EQ(*Draw3D->Inspector->LandedPixel(), centre);
+    // The far side of the globe: longitude 180° at the equator, column 1070 mod 200 + 100.
+    CtrlClick(FormOfTexture->Image1, {(1070 % 200 + 100) % 200, 50});
+    EXPECT_TRUE(Window().Verdict->text().contains(u"faces away from the eye")) << Window().Verdict->text().toStdString();
+    EXPECT_FALSE(Draw3D->Inspector->LandedPixel().has_value());
+    ExpectViewUntouched();
+}
+
+// Coverage and overlays are drawn over the view: the window shows them, the picture that is
+// saved and compared stays the pass's.
+TEST_F(Inspector, CoverageAndOverlaysLeaveTheViewPictureAlone) {
+    RenderSmallPictures();
+    Draw3D->Inspector->CoverageAction->setChecked(true);
+    QTest::qWait(50);  // the coverage is counted once the event loop is free
+    const QImage coverage = Draw3D->grab().toImage();
+    ASSERT_NE(Draw3D->Inspector->CoverageMapShown(), nullptr);
+    const Coverage::Statistics figures = Draw3D->Inspector->CoverageFigures();
+    EXPECT_GT(figures.holes, 0);
+    EXPECT_GT(figures.written, 0);
+    // A pixel written once shows pale yellow, a hole red (window pixel = picture pixel + 1).
+    const Inspection inspection = Inspected({0, 0});
+    EXPECT_EQ(figures.holes, inspection.coverage.Summary().holes);
+    int once = 0, holes = 0;
+    for (int y = 380; y < 420; ++y)
+        for (int x = 640; x < 680; ++x) {
+            const QColor colour = coverage.pixelColor(x + 1, y + 1);
+            if (inspection.coverage.Count({x, y}) == 1) {
+                ++once;
+                EXPECT_EQ(colour, QColor(255, 255, 204));
+            }
+            if (inspection.coverage.IsHole({x, y})) {
+                ++holes;
+                EXPECT_EQ(colour, QColor(230, 0, 38));
+            }
+        }
+    EXPECT_GT(once, 0);
+    EXPECT_GT(holes, 0);
+    // The overlays change what is shown along the z axis, straight up from the centre.
+    Draw3D->Inspector->OverlaysAction->setChecked(true);
+    const QImage overlaid = Draw3D->grab().toImage();
+    int changed = 0;
+    for (int y = 200; y < 380; ++y) changed += overlaid.pixelColor(659, y + 1) != coverage.pixelColor(659, y + 1);
+    EXPECT_GT(changed, 50);
+    ExpectViewUntouched();
+}
+
+TEST_F(Inspector, SaysSoWhenTheViewNoLongerShowsTheLastPassOfThePictures) {
+    CtrlClick(Draw3D->Image, {10, 10});
+    EXPECT_TRUE(Window().Verdict->text().contains(u"no finished pass")) << Window().Verdict->text().toStdString();
+    RenderSmallPictures();
+    FormOfTexture->LoadPictureFile(WriteFile("other.bmp", Uniform(200, 100, Rgb{200, 0, 0})));
+    CtrlClick(Draw3D->Image, {658, 402});
+    EXPECT_TRUE(Window().Verdict->text().contains(u"no longer shows the last pass"))
+        << Window().Verdict->text().toStdString();
+    ExpectViewUntouched();
+}
+
+}  // namespace
+}  // namespace terrella

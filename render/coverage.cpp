@@ -1,0 +1,98 @@
+#include "render/coverage.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace terrella {
+
+Coverage::Coverage(int width, int height)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      counts_(std::size_t(width_) * std::size_t(height_)),
+      rowFirst_(std::size_t(height_), INT_MAX),
+      rowLast_(std::size_t(height_), -1),
+      columnFirst_(std::size_t(width_), INT_MAX),
+      columnLast_(std::size_t(width_), -1) {}
+
+void Coverage::Visited(const TexelVisit& visit) {
+    if (!visit.written) return;
+    const int x = visit.screen.X, y = visit.screen.Y;
+    // A picture replaced in the middle of a pass can be larger than this map.
+    if (x < 0 || x >= width_ || y < 0 || y >= height_) return;
+    ++counts_[std::size_t(y) * std::size_t(width_) + std::size_t(x)];
+    rowFirst_[y] = std::min(rowFirst_[y], x);
+    rowLast_[y] = std::max(rowLast_[y], x);
+    columnFirst_[x] = std::min(columnFirst_[x], y);
+    columnLast_[x] = std::max(columnLast_[x], y);
+}
+
+std::uint32_t Coverage::Count(ScreenPoint pixel) const {
+    if (pixel.X < 0 || pixel.X >= width_ || pixel.Y < 0 || pixel.Y >= height_) return 0;
+    return counts_[std::size_t(pixel.Y) * std::size_t(width_) + std::size_t(pixel.X)];
+}
+
+bool Coverage::IsHole(ScreenPoint pixel) const {
+    if (pixel.X < 0 || pixel.X >= width_ || pixel.Y < 0 || pixel.Y >= height_) return false;
+    return Count(pixel) == 0 && rowFirst_[pixel.Y] < pixel.X && pixel.X < rowLast_[pixel.Y] &&
+           columnFirst_[pixel.X] < pixel.Y && pixel.Y < columnLast_[pixel.X];
+}
+
+Coverage::Statistics Coverage::Summary() const {
+    Statistics s;
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            const std::uint32_t count = counts_[std::size_t(y) * std::size_t(width_) + std::size_t(x)];
+            if (count == 0) {
+                s.holes += IsHole({x, y});
+                continue;
+            }
+            ++s.written;
+            s.writes += count;
+            s.max = std::max(s.max, count);
+        }
+    }
+    if (s.written > 0) s.mean = double(s.writes) / double(s.written);
+    return s;
+}
+
+std::vector<std::int64_t> Coverage::Histogram() const {
+    std::vector<std::int64_t> histogram(1, 0);
+    for (const std::uint32_t count : counts_) {
+        if (count >= histogram.size()) histogram.resize(std::size_t(count) + 1, 0);
+        ++histogram[count];
+    }
+    return histogram;
+}
+
+CoverageClass ClassOf(const Coverage& coverage, ScreenPoint pixel) {
+    const std::uint32_t count = coverage.Count(pixel);
+    if (count == 0) return coverage.IsHole(pixel) ? CoverageClass::Hole : CoverageClass::Outside;
+    if (count == 1) return CoverageClass::Once;
+    if (count == 2) return CoverageClass::Twice;
+    if (count <= 4) return CoverageClass::ThreeOrFour;
+    if (count <= 8) return CoverageClass::FiveToEight;
+    return CoverageClass::MoreThanEight;
+}
+
+Picture CoverageMap(const Coverage& coverage, const Picture& view) {
+    Picture map(coverage.Width(), coverage.Height());
+    for (int y = 0; y < map.Height(); ++y) {
+        std::uint8_t* to = map.ScanLine(y);
+        const std::uint8_t* from = y < view.Height() ? view.ScanLine(y) : nullptr;
+        for (int x = 0; x < map.Width(); ++x) {
+            const CoverageClass kind = ClassOf(coverage, {x, y});
+            if (kind == CoverageClass::Outside) {
+                for (int channel = 0; channel < 3; ++channel)
+                    to[3 * x + channel] = from && x < view.Width() ? std::uint8_t(from[3 * x + channel] / 3) : 0;
+                continue;
+            }
+            const Colour c = kCoverageLegend[int(kind)].colour;
+            to[3 * x] = c.blue;
+            to[3 * x + 1] = c.green;
+            to[3 * x + 2] = c.red;
+        }
+    }
+    return map;
+}
+
+}  // namespace terrella

@@ -1,0 +1,64 @@
+#include "render/inspection.h"
+
+#include <cmath>
+
+namespace terrella {
+
+void Inspection::Visited(const TexelVisit& visit) {
+    coverage.Visited(visit);
+    for (TexelProbe& probe : texels) {
+        if (visit.written) {
+            for (std::size_t i = 0; i < probe.visits.size(); ++i)
+                if (probe.visits[i].written && probe.visits[i].screen == visit.screen) ++probe.overwritten[i];
+        }
+        if (visit.column == probe.column && visit.row == probe.row) {
+            probe.visits.push_back(visit);
+            probe.overwritten.push_back(0);
+        }
+    }
+    if (!visit.written) return;
+    for (PixelProbe& probe : pixels)
+        if (probe.pixel == visit.screen) probe.writes.push_back(visit);
+}
+
+namespace {
+
+// Degrees whose conversion gives `radians` exactly: the nearest guess, then the neighbouring
+// doubles until the conversion meets it (a couple of steps at most for any angle typed).
+double DegreesGiving(double radians) {
+    double degrees = StoreDouble(Extended(radians) * 180 / kPi);
+    for (int step = 0; step < 64; ++step) {
+        const double back = LightAngleRadians(degrees);
+        if (back == radians) break;
+        degrees = std::nextafter(degrees, back < radians ? HUGE_VAL : -HUGE_VAL);
+    }
+    return degrees;
+}
+
+}  // namespace
+
+TDraw3D PassInputsOf(const TDraw3D& view) {
+    TDraw3D inputs = view;
+    try {
+        inputs.AlfaLight = DegreesGiving(view.AlfaLight);
+        inputs.BetaLight = DegreesGiving(view.BetaLight);
+    } catch (const Error&) {
+        // Angles too large to convert back: the pass run again raises where the first did.
+    }
+    return inputs;
+}
+
+InspectedPass InspectPass(const TDraw3D& inputs, const Picture& texture, int width, int height,
+                          const Picture& background, Inspection& inspection) {
+    InspectedPass pass;
+    pass.view = inputs;
+    RenderHost silent;
+    try {
+        RenderPass(pass.view, texture, width, height, background, silent, pass.counts, inspection);
+    } catch (const Error& e) {
+        pass.error = e.what();
+    }
+    return pass;
+}
+
+}  // namespace terrella

@@ -1,0 +1,44 @@
+#pragma once
+// One texel's way through the render pass, as the pass computed it, for an observer to keep:
+// the inspector's probes and its coverage map. A pass given an observer runs the literal
+// steps, with the exact shading, and reports every texel it projects; a pass without one
+// reports nothing and costs nothing more.
+#include <cstdint>
+
+#include "render/shading.h"
+#include "view/draw3d.h"
+#include "view/vector.h"
+
+namespace terrella {
+
+struct Colour {
+    std::uint8_t red = 0, green = 0, blue = 0;
+    friend bool operator==(const Colour&, const Colour&) = default;
+};
+
+struct TexelVisit {
+    int row = 0, column = 0;  // texture row and column
+    double phi = 0;           // Phi: longitude, radians
+    double theta = 0;         // Theta: latitude, radians
+    TVector point;            // P = SpherePoint(Phi, Theta)
+    double normalDot = 0;    // Normal · P: the point faces the eye when > 0
+    TPoint2D q;               // Q = Project(P)
+    ScreenPoint screen;       // (ScreenX(Q.X), ScreenY(Q.Y))
+    bool visible = false;     // Normal · P > 0; the fields below are only for a visible texel
+    Colour texel;             // the texel's colour as fetched
+    ShadingSteps shading;     // the values of the shading's steps
+    Colour colour;            // the shaded colour
+    bool written = false;     // the colour was written: the pixel lies in the picture
+};
+
+class TexelObserver {
+public:
+    virtual ~TexelObserver() = default;
+    // Every texel the pass projects, in sweep order; not the one whose step raised.
+    virtual void Visited(const TexelVisit& visit) = 0;
+};
+
+// Radians to degrees, for showing Phi and Theta.
+inline double Degrees(double radians) { return StoreDouble(Extended(radians) * 180 / kPi); }
+
+}  // namespace terrella
