@@ -22,8 +22,6 @@
 namespace terrella::cli {
 namespace {
 
-constexpr int kViewWidth = 1024;
-constexpr int kViewHeight = 768;
 // Rendered frames that may wait for the writer: enough to keep it busy, few enough that
 // memory stays small (2.25 MB each).
 constexpr std::size_t kMostWaiting = 3;
