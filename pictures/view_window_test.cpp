@@ -57,9 +57,13 @@ TEST_F(ViewWindow, CancellingTheSaveWritesNothing) {
 }
 
 TEST_F(ViewWindow, ItsContextMenuOffersSaveViewWithCtrlS) {
-    // The panel adds "Light from the Sun now" after it (panel/render_test.cpp).
-    ASSERT_EQ(Draw3D->ContextMenu->actions().size(), 2);
-    EXPECT_EQ(Draw3D->ContextMenu->actions().back()->text(), "Light from the Sun now");
+    // "Save view…", the inspector's items after a separator, then what the panel adds
+    // ("Light from the Sun now", panel/render_test.cpp).
+    QStringList texts;
+    for (const QAction* action : Draw3D->ContextMenu->actions()) texts << action->text();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Save view…"), QString(), QStringLiteral("Inspect pixel"),
+                                  QStringLiteral("Show coverage"), QStringLiteral("Show overlays"),
+                                  QStringLiteral("Light from the Sun now")}));
     QAction* save = Draw3D->ContextMenu->actions().front();
     EXPECT_EQ(save, Draw3D->SaveAction);
     EXPECT_EQ(save->text(), "Save view…");
