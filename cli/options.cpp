@@ -249,7 +249,7 @@ Parsed ParseArguments(const QStringList& arguments, const PictureFolders& pictur
         error = QStringLiteral("--fps needs --animation");
         return Parsed::UsageError;
     }
-    if (!options.coverage.isEmpty() && !IsPictureOutput(options.coverage)) {
+    if (!options.coverage.isEmpty() && !IsSavablePictureName(options.coverage)) {
         error = QStringLiteral("the coverage file must end in .bmp or .png: %1").arg(options.coverage);
         return Parsed::UsageError;
     }
