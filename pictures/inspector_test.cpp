@@ -125,7 +125,8 @@ TEST_F(Inspector, CtrlClickOnATexelMarksWhereItLands) {
 TEST_F(Inspector, CoverageAndOverlaysLeaveTheViewPictureAlone) {
     RenderSmallPictures();
     Draw3D->Inspector->CoverageAction->setChecked(true);
-    QTest::qWait(50);  // the coverage is counted once the event loop is free
+    // The coverage is counted once the event loop is free.
+    for (int i = 0; i < 1000 && !Draw3D->Inspector->CoverageMapShown(); ++i) QTest::qWait(10);
     const QImage coverage = Draw3D->grab().toImage();
     ASSERT_NE(Draw3D->Inspector->CoverageMapShown(), nullptr);
     const Coverage::Statistics figures = Draw3D->Inspector->CoverageFigures();
