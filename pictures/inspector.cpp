@@ -45,6 +45,9 @@ TInspector::TInspector(TViewWindow& window)
     connect(InspectAction, &QAction::triggered, this, [this] {
         armed_ = true;
         window_.Image->setCursor(Qt::CrossCursor);
+        // Installed last, a filter sees the click first: before a drag of the view takes it.
+        window_.Image->removeEventFilter(this);
+        window_.Image->installEventFilter(this);
     });
     connect(CoverageAction, &QAction::toggled, this, [this] { Layer->update(); });
     connect(OverlaysAction, &QAction::toggled, this, [this] { Layer->update(); });
