@@ -32,12 +32,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"Digit", "Error 5", "Error 5."},
                     TextCase{"ClosingParenthesis", "Unknown picture file extension (.png)",
                              "Unknown picture file extension (.png)"},
-                    TextCase{"FullStop", "Done.", "Done."},
-                    TextCase{"Slash", "a/", "a/."},
-                    TextCase{"Percent", "50%", "50%"},
-                    TextCase{"Colon", "Error:", "Error:."},
-                    TextCase{"NonAscii", "Vertikální úhel", "Vertikální úhel."},
-                    TextCase{"Empty", "", ""}),
+                    TextCase{"FullStop", "Done.", "Done."}, TextCase{"Slash", "a/", "a/."},
+                    TextCase{"Percent", "50%", "50%"}, TextCase{"Colon", "Error:", "Error:."},
+                    TextCase{"NonAscii", "Vertikální úhel", "Vertikální úhel."}, TextCase{"Empty", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct TitleCase {
@@ -52,16 +49,15 @@ TEST_P(ErrorBoxTitle, IsTheFileNameUpToItsFirstFullStopWithLaterLettersInLowerCa
     EXPECT_EQ(ErrorTitle(QString::fromUtf8(GetParam().programPath)), QString::fromUtf8(GetParam().title));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Programs, ErrorBoxTitle,
-    testing::Values(TitleCase{"Plain", "/usr/bin/terrella", "terrella"},
-                    TitleCase{"Uppercase", "/opt/TERRELLA.EXE", "Terrella"},
-                    TitleCase{"FirstFullStop", "/opt/my.prog.exe", "my"},
-                    TitleCase{"FullStopInFolder", "/opt/a.b/terrella", "terrella"},
-                    TitleCase{"MixedCase", "/opt/TerrEllA", "Terrella"},
-                    TitleCase{"NonAsciiLetters", "/opt/ŽLUŤOUČKÝ", "Žluťoučký"},
-                    TitleCase{"LeadingFullStop", "/opt/.hidden", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Programs, ErrorBoxTitle,
+                         testing::Values(TitleCase{"Plain", "/usr/bin/terrella", "terrella"},
+                                         TitleCase{"Uppercase", "/opt/TERRELLA.EXE", "Terrella"},
+                                         TitleCase{"FirstFullStop", "/opt/my.prog.exe", "my"},
+                                         TitleCase{"FullStopInFolder", "/opt/a.b/terrella", "terrella"},
+                                         TitleCase{"MixedCase", "/opt/TerrEllA", "Terrella"},
+                                         TitleCase{"NonAsciiLetters", "/opt/ŽLUŤOUČKÝ", "Žluťoučký"},
+                                         TitleCase{"LeadingFullStop", "/opt/.hidden", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct PlatformCase {
     const char* name;
@@ -77,13 +73,12 @@ TEST_P(WindowSystem, IsX11WhereverAnXDisplayIsThere) {
     EXPECT_EQ(PreferredPlatform(c.asked, c.display), QByteArray(c.platform));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sessions, WindowSystem,
-    testing::Values(PlatformCase{"X11", "", ":0", "xcb"},
-                    PlatformCase{"WaylandWithoutXWayland", "", "", ""},
-                    PlatformCase{"AskedByTheUser", "wayland", ":0", "wayland"},
-                    PlatformCase{"Offscreen", "offscreen", "", "offscreen"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sessions, WindowSystem,
+                         testing::Values(PlatformCase{"X11", "", ":0", "xcb"},
+                                         PlatformCase{"WaylandWithoutXWayland", "", "", ""},
+                                         PlatformCase{"AskedByTheUser", "wayland", ":0", "wayland"},
+                                         PlatformCase{"Offscreen", "offscreen", "", "offscreen"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // An object whose event handler fails, as a handler not wrapped by RunHandler would.
 class FailingObject : public QObject {

@@ -12,9 +12,9 @@ void RunBesideTheEventLoop(const std::function<void()>& work) {
     std::thread worker([&] {
         try {
             work();
-        } catch (...) {
-        }
-        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+        } catch (...) {}
+        QMetaObject::invokeMethod(
+            &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
     });
     // A quit of the whole application ends this loop early too; the work is still waited for.
     loop.exec();

@@ -4,13 +4,13 @@
 
 #include <QString>
 
-#include "testsupport/desktop_fixture.h"
 #include "app/program_dir.h"
 #include "panel/control_panel.h"
 #include "pictures/background_window.h"
 #include "pictures/picture_file.h"
 #include "pictures/texture_window.h"
 #include "pictures/view_window.h"
+#include "testsupport/desktop_fixture.h"
 
 namespace terrella {
 namespace {

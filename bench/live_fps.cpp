@@ -23,8 +23,8 @@ using namespace terrella;
 namespace {
 
 void Post(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons) {
-    QCoreApplication::postEvent(Draw3D->Image,
-                                new QMouseEvent(type, at, Draw3D->Image->mapToGlobal(at), button, buttons, Qt::NoModifier));
+    QCoreApplication::postEvent(
+        Draw3D->Image, new QMouseEvent(type, at, Draw3D->Image->mapToGlobal(at), button, buttons, Qt::NoModifier));
 }
 
 }  // namespace

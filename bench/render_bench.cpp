@@ -93,9 +93,8 @@ void RunPass(benchmark::State& state, Render render) {
         benchmark::DoNotOptimize(view.ViewPicture.Bits());
     }
     state.counters["texels"] = double(counts.texels);
-    state.counters["ns_per_texel"] =
-        benchmark::Counter(double(counts.texels) * double(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_texel"] = benchmark::Counter(double(counts.texels) * double(state.iterations()),
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_RenderPass(benchmark::State& state) { RunPass(state, &Product); }

@@ -25,8 +25,8 @@ Picture SyntheticTexture(int width, int height) {
         for (int x = 0; x < width; ++x) {
             const double u = (x + 0.5) / width;
             // About 60 % sea, as on the Earth.
-            const double land = std::sin(6.2832 * 3 * u + 1.3) * std::sin(3.1416 * 4 * v) +
-                                0.45 * std::sin(6.2832 * 7 * u * v + 0.4);
+            const double land =
+                std::sin(6.2832 * 3 * u + 1.3) * std::sin(3.1416 * 4 * v) + 0.45 * std::sin(6.2832 * 7 * u * v + 0.4);
             const std::uint32_t noise = Hash(std::uint32_t(y) * 65537U + std::uint32_t(x));
             const int jitter = int(noise % 40);
             std::uint8_t* px = row + 3 * x;

@@ -35,16 +35,18 @@ TEST_F(CliTest, UsageErrorsExit2WithAMessageOnStderr) {
         const char* message;
     } cases[] = {
         {{}, "the output file is required"},
-        {{QStringLiteral("--x1"), QStringLiteral("abc"), QStringLiteral("-o"), out}, "option --x1: \"abc\" is not a valid number"},
-        {{QStringLiteral("--distance=1e999"), QStringLiteral("-o"), out}, "option --distance: \"1e999\" is not a valid number"},
+        {{QStringLiteral("--x1"), QStringLiteral("abc"), QStringLiteral("-o"), out},
+         "option --x1: \"abc\" is not a valid number"},
+        {{QStringLiteral("--distance=1e999"), QStringLiteral("-o"), out},
+         "option --distance: \"1e999\" is not a valid number"},
         {{QStringLiteral("--beta-light"), QStringLiteral("12,5"), QStringLiteral("-o"), out}, "is not a valid number"},
         {{QStringLiteral("--alfa-view"), QStringLiteral(""), QStringLiteral("-o"), out}, "is not a valid number"},
         {{QStringLiteral("-o"), Path("out.gif")}, "must end in .bmp or .png"},
         {{QStringLiteral("-o")}, "option -o needs a value"},
         {{QStringLiteral("--bogus"), QStringLiteral("-o"), out}, "unknown option --bogus"},
         {{QStringLiteral("stray"), QStringLiteral("-o"), out}, "unexpected argument \"stray\""},
-        {{QStringLiteral("--sun"), QStringLiteral("2026-06-21T12:00:00Z"), QStringLiteral("--alfa-light"), QStringLiteral("3"),
-          QStringLiteral("-o"), out},
+        {{QStringLiteral("--sun"), QStringLiteral("2026-06-21T12:00:00Z"), QStringLiteral("--alfa-light"),
+          QStringLiteral("3"), QStringLiteral("-o"), out},
          "--sun cannot be used with --alfa-light or --beta-light"},
         {{QStringLiteral("--beta-light=3"), QStringLiteral("--sun"), QStringLiteral("now"), QStringLiteral("-o"), out},
          "--sun cannot be used with --alfa-light or --beta-light"},
@@ -53,25 +55,31 @@ TEST_F(CliTest, UsageErrorsExit2WithAMessageOnStderr) {
          "--look-at cannot be used with --alfa-view or --beta-view"},
         {{QStringLiteral("--sun"), QStringLiteral("2026-06-21T12:00:00"), QStringLiteral("-o"), out},
          "option --sun: \"2026-06-21T12:00:00\" is not a UTC time such as 2026-06-21T12:00:00Z, or now"},
-        {{QStringLiteral("--look-at"), QStringLiteral("10"), QStringLiteral("-o"), out}, "option --look-at: \"10\" is not LAT,LON"},
+        {{QStringLiteral("--look-at"), QStringLiteral("10"), QStringLiteral("-o"), out},
+         "option --look-at: \"10\" is not LAT,LON"},
         {{QStringLiteral("--look-at"), QStringLiteral("10,2,3"), QStringLiteral("-o"), out}, "is not LAT,LON"},
-        {{QStringLiteral("--turn-view"), QStringLiteral("360"), QStringLiteral("-o"), out}, "--turn-view needs --frames"},
+        {{QStringLiteral("--turn-view"), QStringLiteral("360"), QStringLiteral("-o"), out},
+         "--turn-view needs --frames"},
         {{QStringLiteral("--frames"), QStringLiteral("0"), QStringLiteral("-o"), out},
          "option --frames: \"0\" is not a whole number from 1 to 100000"},
         {{QStringLiteral("--frames"), QStringLiteral("2.5"), QStringLiteral("-o"), out}, "is not a whole number"},
-        {{QStringLiteral("--frames"), QStringLiteral("2"), QStringLiteral("-o"), Path("f%d.png"), QStringLiteral("--animation"),
-          Path("a.mp4")},
+        {{QStringLiteral("--frames"), QStringLiteral("2"), QStringLiteral("-o"), Path("f%d.png"),
+          QStringLiteral("--animation"), Path("a.mp4")},
          "the animation must end in .webp or .gif"},
-        {{QStringLiteral("--frames"), QStringLiteral("2"), QStringLiteral("-o"), Path("f%d.png"), QStringLiteral("--animation"),
-          Path("a.gif"), QStringLiteral("--fps"), QStringLiteral("0")},
+        {{QStringLiteral("--frames"), QStringLiteral("2"), QStringLiteral("-o"), Path("f%d.png"),
+          QStringLiteral("--animation"), Path("a.gif"), QStringLiteral("--fps"), QStringLiteral("0")},
          "option --fps: \"0\" is not a rate above 0 and at most 50"},
         {{QStringLiteral("--fps"), QStringLiteral("10"), QStringLiteral("-o"), out}, "--fps needs --animation"},
-        {{QStringLiteral("--frames"), QStringLiteral("2"), QStringLiteral("-o"), Path("f%d.gif")}, "must end in .bmp or .png"},
-        {{QStringLiteral("--probe"), QStringLiteral("1024,5"), QStringLiteral("--state"), Path("s.json"), QStringLiteral("-o"), out},
+        {{QStringLiteral("--frames"), QStringLiteral("2"), QStringLiteral("-o"), Path("f%d.gif")},
+         "must end in .bmp or .png"},
+        {{QStringLiteral("--probe"), QStringLiteral("1024,5"), QStringLiteral("--state"), Path("s.json"),
+          QStringLiteral("-o"), out},
          "option --probe: \"1024,5\" is not a pixel X,Y of the 1024 x 768 view"},
-        {{QStringLiteral("--probe=7"), QStringLiteral("--state"), Path("s.json"), QStringLiteral("-o"), out}, "is not a pixel X,Y"},
+        {{QStringLiteral("--probe=7"), QStringLiteral("--state"), Path("s.json"), QStringLiteral("-o"), out},
+         "is not a pixel X,Y"},
         {{QStringLiteral("--probe"), QStringLiteral("5,5"), QStringLiteral("-o"), out}, "give --state FILE too"},
-        {{QStringLiteral("--coverage"), Path("c.gif"), QStringLiteral("-o"), out}, "the coverage file must end in .bmp or .png"},
+        {{QStringLiteral("--coverage"), Path("c.gif"), QStringLiteral("-o"), out},
+         "the coverage file must end in .bmp or .png"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -102,8 +110,10 @@ TEST_F(CliTest, ASuccessfulRenderWritesA1024By768PictureAndTheState) {
         const QJsonObject state = QJsonDocument::fromJson(stateFile.readAll()).object();
         for (const char* key : {"X1", "X2", "Y1", "Y2", "SX", "SY", "OX", "OY", "PhiStep", "ThetaStep"})
             EXPECT_TRUE(state.value(QLatin1String(key)).isDouble()) << key;
-        for (const char* key : {"Eye", "Normal", "Light"}) EXPECT_EQ(state.value(QLatin1String(key)).toArray().size(), 3) << key;
-        for (const char* key : {"AxisX", "AxisY", "AxisZ"}) EXPECT_EQ(state.value(QLatin1String(key)).toArray().size(), 2) << key;
+        for (const char* key : {"Eye", "Normal", "Light"})
+            EXPECT_EQ(state.value(QLatin1String(key)).toArray().size(), 3) << key;
+        for (const char* key : {"AxisX", "AxisY", "AxisZ"})
+            EXPECT_EQ(state.value(QLatin1String(key)).toArray().size(), 2) << key;
         EXPECT_EQ(state.value(u"X1").toDouble(), -4.5);
         EXPECT_EQ(state.value(u"Y2").toDouble(), 2.75);  // (2.5 + 4.5) · 768 / 1024 − 2.5
         EXPECT_EQ(state.value(u"rows").toInt(), 39);     // H = 40 draws H − 1 rows
@@ -143,10 +153,10 @@ TEST_F(CliTest, ProbesAndCoverageGoIntoTheState) {
     int x = 658, y = 402;
     while (RgbArray(reference, x, y) == (QJsonArray{255, 255, 255})) ++x;
     const QString probe = QStringLiteral("%1,%2").arg(x).arg(y);
-    const Finished run = Start(Inputs() << QStringLiteral("-o") << Path("view.bmp") << QStringLiteral("--state")
-                                        << Path("state.json") << QStringLiteral("--probe") << probe
-                                        << QStringLiteral("--probe=0,0") << QStringLiteral("--coverage")
-                                        << Path("coverage.png"));
+    const Finished run =
+        Start(Inputs() << QStringLiteral("-o") << Path("view.bmp") << QStringLiteral("--state") << Path("state.json")
+                       << QStringLiteral("--probe") << probe << QStringLiteral("--probe=0,0")
+                       << QStringLiteral("--coverage") << Path("coverage.png"));
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     Picture view, map;
     LoadPicture(Path("view.bmp"), view);
@@ -229,12 +239,13 @@ TEST_F(CliTest, AnExistingOutputIsKeptWhenTheRenderFails) {
 TEST_F(CliTest, PictureErrorsExit1WithTheLoadersMessage) {
     const QString missing = Path("missing.bmp");
     const Finished run = Start({QStringLiteral("--texture"), missing, QStringLiteral("--background"),
-                           Path("background.png"), QStringLiteral("-o"), Path("view.bmp")});
+                                Path("background.png"), QStringLiteral("-o"), Path("view.bmp")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, QStringLiteral("terrella-render: Cannot open file %1\n").arg(missing));
     const Finished unwritable = Start(Inputs() << QStringLiteral("-o") << Path("no/such/dir/view.bmp"));
     EXPECT_EQ(unwritable.exitCode, 1);
-    EXPECT_EQ(unwritable.err, QStringLiteral("terrella-render: Cannot create file %1\n").arg(Path("no/such/dir/view.bmp")));
+    EXPECT_EQ(unwritable.err,
+              QStringLiteral("terrella-render: Cannot create file %1\n").arg(Path("no/such/dir/view.bmp")));
 }
 
 TEST(CliOptions, DefaultsAreThePanelsAndThePicturesBesideTheProgram) {

@@ -46,7 +46,8 @@ protected:
         return run;
     }
     QStringList Inputs() const {
-        return {QStringLiteral("--texture"), Path("texture.bmp"), QStringLiteral("--background"), Path("background.png")};
+        return {QStringLiteral("--texture"), Path("texture.bmp"), QStringLiteral("--background"),
+                Path("background.png")};
     }
     QStringList Entries() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden); }
 

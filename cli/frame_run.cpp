@@ -252,8 +252,10 @@ int RunFrames(const Options& options, std::FILE* err) {
         try {
             WriteState(options.state, view, counts, error, FrameStateFields(options, records));
         } catch (const Error& e) {
-            if (error.empty()) error = e.what();
-            else std::fprintf(err, "terrella-render: %s\n", e.what());
+            if (error.empty())
+                error = e.what();
+            else
+                std::fprintf(err, "terrella-render: %s\n", e.what());
         }
     }
     if (error.empty()) return 0;

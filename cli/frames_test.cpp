@@ -36,8 +36,8 @@ class FramesTest : public CliTest {
 protected:
     // A single run with these horizontal angles; its picture and its state.
     std::pair<Picture, QJsonObject> SingleRun(const QString& name, QStringList arguments) {
-        arguments << Inputs() << QStringLiteral("-o") << Path(name + QStringLiteral(".png")) << QStringLiteral("--state")
-                  << Path(name + QStringLiteral(".json"));
+        arguments << Inputs() << QStringLiteral("-o") << Path(name + QStringLiteral(".png"))
+                  << QStringLiteral("--state") << Path(name + QStringLiteral(".json"));
         const Finished run = Start(arguments);
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         return {Load(Path(name + QStringLiteral(".png"))), ReadState(Path(name + QStringLiteral(".json")))};
@@ -46,10 +46,11 @@ protected:
 
 TEST_F(FramesTest, FirstMiddleAndLastFrameAreTheSingleRunsOfTheirNumbersAndTheAnimationHoldsThemAll) {
     QStringList arguments = Inputs();
-    arguments << QStringLiteral("--frames") << QStringLiteral("5") << QStringLiteral("--turn-view") << QStringLiteral("360")
-              << QStringLiteral("--turn-light") << QStringLiteral("-90") << QStringLiteral("--alfa-light")
-              << QStringLiteral("30.1") << QStringLiteral("-o") << Path("frame%02d.png") << QStringLiteral("--state")
-              << Path("state.json") << QStringLiteral("--animation") << Path("turn.webp");
+    arguments << QStringLiteral("--frames") << QStringLiteral("5") << QStringLiteral("--turn-view")
+              << QStringLiteral("360") << QStringLiteral("--turn-light") << QStringLiteral("-90")
+              << QStringLiteral("--alfa-light") << QStringLiteral("30.1") << QStringLiteral("-o")
+              << Path("frame%02d.png") << QStringLiteral("--state") << Path("state.json")
+              << QStringLiteral("--animation") << Path("turn.webp");
     const Finished run = Start(arguments);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
 
@@ -63,12 +64,14 @@ TEST_F(FramesTest, FirstMiddleAndLastFrameAreTheSingleRunsOfTheirNumbersAndTheAn
     for (int k : {0, 2, 4}) {
         SCOPED_TRACE(k);
         const QJsonObject frame = frames[k].toObject();
-        const auto [single, state] = SingleRun(QStringLiteral("single%1").arg(k),
-                                               {QStringLiteral("--alfa-view"), Digits(frame.value(u"alfa_view").toDouble()),
-                                                QStringLiteral("--alfa-light"), Digits(frame.value(u"alfa_light").toDouble())});
+        const auto [single, state] =
+            SingleRun(QStringLiteral("single%1").arg(k),
+                      {QStringLiteral("--alfa-view"), Digits(frame.value(u"alfa_view").toDouble()),
+                       QStringLiteral("--alfa-light"), Digits(frame.value(u"alfa_light").toDouble())});
         EXPECT_TRUE(Load(Path(QStringLiteral("frame%1.png").arg(k, 2, 10, QLatin1Char('0')))) == single);
         for (const char* count : {"rows", "texels", "visible"})
-            EXPECT_EQ(frame.value(QLatin1String(count)).toInteger(), state.value(QLatin1String(count)).toInteger()) << count;
+            EXPECT_EQ(frame.value(QLatin1String(count)).toInteger(), state.value(QLatin1String(count)).toInteger())
+                << count;
     }
 
     QFile animation(Path("turn.webp"));
@@ -114,9 +117,10 @@ TEST_F(FramesTest, ABadPatternIsAUsageErrorBeforeAnythingIsRead) {
 TEST_F(FramesTest, AFailingFrameEndsTheRunWithExit1AndKeepsTheFramesBeforeIt) {
     // Frame 2 of 4 turns the view to 0 degrees, where the view set-up divides by zero.
     QStringList arguments = Inputs();
-    arguments << QStringLiteral("--frames") << QStringLiteral("4") << QStringLiteral("--alfa-view") << QStringLiteral("-180")
-              << QStringLiteral("--turn-view") << QStringLiteral("360") << QStringLiteral("-o") << Path("f%d.png")
-              << QStringLiteral("--animation") << Path("turn.gif") << QStringLiteral("--state") << Path("state.json");
+    arguments << QStringLiteral("--frames") << QStringLiteral("4") << QStringLiteral("--alfa-view")
+              << QStringLiteral("-180") << QStringLiteral("--turn-view") << QStringLiteral("360")
+              << QStringLiteral("-o") << Path("f%d.png") << QStringLiteral("--animation") << Path("turn.gif")
+              << QStringLiteral("--state") << Path("state.json");
     const Finished run = Start(arguments);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, QStringLiteral("terrella-render: Floating point division by zero\n"));
@@ -125,7 +129,8 @@ TEST_F(FramesTest, AFailingFrameEndsTheRunWithExit1AndKeepsTheFramesBeforeIt) {
     EXPECT_FALSE(QFile::exists(Path("f2.png")));
     EXPECT_FALSE(QFile::exists(Path("f3.png")));
     EXPECT_FALSE(QFile::exists(Path("turn.gif")));
-    const auto [single, state] = SingleRun(QStringLiteral("single1"), {QStringLiteral("--alfa-view"), QStringLiteral("-90")});
+    const auto [single, state] =
+        SingleRun(QStringLiteral("single1"), {QStringLiteral("--alfa-view"), QStringLiteral("-90")});
     EXPECT_TRUE(Load(Path("f1.png")) == single);
 
     const QJsonObject failed = ReadState(Path("state.json"));
@@ -148,10 +153,10 @@ TEST_F(FramesTest, TheSunsLightAndTheViewFromAboveAPointAreSingleRunsOfTheirAngl
     EXPECT_EQ(state.value(u"sun").toObject().value(u"lat").toDouble(), sun.latitude);
     EXPECT_EQ(state.value(u"sun").toObject().value(u"lon").toDouble(), sun.longitude);
     // Longitude 0 is looked at from 360 degrees, the same meridian.
-    const auto [single, singleState] =
-        SingleRun(QStringLiteral("single"), {QStringLiteral("--alfa-view"), QStringLiteral("360"), QStringLiteral("--beta-view"),
-                                             QStringLiteral("40"), QStringLiteral("--alfa-light"), Digits(sun.longitude),
-                                             QStringLiteral("--beta-light"), Digits(sun.latitude)});
+    const auto [single, singleState] = SingleRun(
+        QStringLiteral("single"),
+        {QStringLiteral("--alfa-view"), QStringLiteral("360"), QStringLiteral("--beta-view"), QStringLiteral("40"),
+         QStringLiteral("--alfa-light"), Digits(sun.longitude), QStringLiteral("--beta-light"), Digits(sun.latitude)});
     EXPECT_TRUE(Load(Path("sun.png")) == single);
     EXPECT_EQ(state.value(u"Light").toArray(), singleState.value(u"Light").toArray());
 }
@@ -174,20 +179,18 @@ TEST_P(FramePatterns, TakeOneIntegerField) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cli, FramePatterns, testing::Values(
-    PatternCase{"ZeroPadded", "frames/globe%04d.png", 7, "frames/globe0007.png"},
-    PatternCase{"Plain", "g%d.bmp", 359, "g359.bmp"},
-    PatternCase{"PercentSigns", "100%%_%i%%.png", 3, "100%_3%.png"},
-    PatternCase{"LeftAligned", "g%-3u.png", 7, "g7  .png"},
-    PatternCase{"Precision", "g%.3d.png", 7, "g007.png"},
-    PatternCase{"NoField", "globe.png", 0, nullptr},
-    PatternCase{"TwoFields", "g%d_%d.png", 0, nullptr},
-    PatternCase{"StringField", "g%s.png", 0, nullptr},
-    PatternCase{"LongField", "g%lld.png", 0, nullptr},
-    PatternCase{"HexField", "g%x.png", 0, nullptr},
-    PatternCase{"WidthTooLarge", "g%100d.png", 0, nullptr},
-    PatternCase{"StarWidth", "g%*d.png", 0, nullptr},
-    PatternCase{"LonePercent", "g%", 0, nullptr}),
+INSTANTIATE_TEST_SUITE_P(
+    Cli, FramePatterns,
+    testing::Values(PatternCase{"ZeroPadded", "frames/globe%04d.png", 7, "frames/globe0007.png"},
+                    PatternCase{"Plain", "g%d.bmp", 359, "g359.bmp"},
+                    PatternCase{"PercentSigns", "100%%_%i%%.png", 3, "100%_3%.png"},
+                    PatternCase{"LeftAligned", "g%-3u.png", 7, "g7  .png"},
+                    PatternCase{"Precision", "g%.3d.png", 7, "g007.png"},
+                    PatternCase{"NoField", "globe.png", 0, nullptr}, PatternCase{"TwoFields", "g%d_%d.png", 0, nullptr},
+                    PatternCase{"StringField", "g%s.png", 0, nullptr},
+                    PatternCase{"LongField", "g%lld.png", 0, nullptr}, PatternCase{"HexField", "g%x.png", 0, nullptr},
+                    PatternCase{"WidthTooLarge", "g%100d.png", 0, nullptr},
+                    PatternCase{"StarWidth", "g%*d.png", 0, nullptr}, PatternCase{"LonePercent", "g%", 0, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -21,17 +21,12 @@ int main(int argc, char** argv) {
     const terrella::PictureFolders pictures =
         terrella::PictureFoldersOf(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
     switch (terrella::cli::ParseArguments(arguments, pictures, options, error)) {
-        case terrella::cli::Parsed::Help:
-            std::fputs(qPrintable(terrella::cli::UsageText()), stdout);
-            return 0;
-        case terrella::cli::Parsed::Version:
-            std::fputs(qPrintable(terrella::cli::VersionText()), stdout);
-            return 0;
+        case terrella::cli::Parsed::Help: std::fputs(qPrintable(terrella::cli::UsageText()), stdout); return 0;
+        case terrella::cli::Parsed::Version: std::fputs(qPrintable(terrella::cli::VersionText()), stdout); return 0;
         case terrella::cli::Parsed::UsageError:
             std::fprintf(stderr, "terrella-render: %s\nTry 'terrella-render --help'.\n", qPrintable(error));
             return 2;
-        case terrella::cli::Parsed::Run:
-            break;
+        case terrella::cli::Parsed::Run: break;
     }
     if (terrella::cli::AsksForFrames(options)) return terrella::cli::RunFrames(options, stderr);
     return terrella::cli::RunRender(options, stderr);

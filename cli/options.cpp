@@ -119,12 +119,18 @@ Parsed ParseArguments(const QStringList& arguments, const PictureFolders& pictur
             return true;
         };
         QString* text = nullptr;
-        if (name == u"-o" || name == u"--output") text = &options.output;
-        else if (name == u"--texture") text = &options.texture;
-        else if (name == u"--background") text = &options.background;
-        else if (name == u"--state") text = &options.state;
-        else if (name == u"--animation") text = &options.animation;
-        else if (name == u"--coverage") text = &options.coverage;
+        if (name == u"-o" || name == u"--output")
+            text = &options.output;
+        else if (name == u"--texture")
+            text = &options.texture;
+        else if (name == u"--background")
+            text = &options.background;
+        else if (name == u"--state")
+            text = &options.state;
+        else if (name == u"--animation")
+            text = &options.animation;
+        else if (name == u"--coverage")
+            text = &options.coverage;
         if (name == u"--probe") {
             if (!takeValue()) return Parsed::UsageError;
             ScreenPoint pixel;
@@ -150,7 +156,9 @@ Parsed ParseArguments(const QStringList& arguments, const PictureFolders& pictur
             for (QChar c : value) whole = whole && c >= u'0' && c <= u'9';
             const int frames = whole ? value.toInt() : 0;
             if (frames < 1 || frames > kMostFrames) {
-                error = QStringLiteral("option --frames: \"%1\" is not a whole number from 1 to %2").arg(value).arg(kMostFrames);
+                error = QStringLiteral("option --frames: \"%1\" is not a whole number from 1 to %2")
+                            .arg(value)
+                            .arg(kMostFrames);
                 return Parsed::UsageError;
             }
             options.frames = frames;
@@ -161,8 +169,9 @@ Parsed ParseArguments(const QStringList& arguments, const PictureFolders& pictur
             if (!takeValue()) return Parsed::UsageError;
             const std::optional<double> degrees = Number(value);
             if (!degrees || (name == u"--fps" && !(*degrees > 0 && *degrees <= 50))) {
-                error = name == u"--fps" ? QStringLiteral("option --fps: \"%1\" is not a rate above 0 and at most 50").arg(value)
-                                         : QStringLiteral("option %1: \"%2\" is not a valid number").arg(name, value);
+                error = name == u"--fps"
+                            ? QStringLiteral("option --fps: \"%1\" is not a rate above 0 and at most 50").arg(value)
+                            : QStringLiteral("option %1: \"%2\" is not a valid number").arg(name, value);
                 return Parsed::UsageError;
             }
             (name == u"--fps" ? options.fps : name == u"--turn-view" ? options.turnView : options.turnLight) = *degrees;
@@ -175,7 +184,8 @@ Parsed ParseArguments(const QStringList& arguments, const PictureFolders& pictur
             else
                 options.sun = ParseUtcTime(value.toStdString());
             if (!options.sun) {
-                error = QStringLiteral("option --sun: \"%1\" is not a UTC time such as 2026-06-21T12:00:00Z, or now").arg(value);
+                error = QStringLiteral("option --sun: \"%1\" is not a UTC time such as 2026-06-21T12:00:00Z, or now")
+                            .arg(value);
                 return Parsed::UsageError;
             }
             continue;
@@ -222,8 +232,9 @@ Parsed ParseArguments(const QStringList& arguments, const PictureFolders& pictur
         return Parsed::UsageError;
     }
     if (options.frames > 1 && !IsFramePattern(options.output)) {
-        error = QStringLiteral("with more than one frame the output must be a name pattern with one integer field, "
-                               "such as frames/globe%04d.png: %1")
+        error = QStringLiteral(
+                    "with more than one frame the output must be a name pattern with one integer field, "
+                    "such as frames/globe%04d.png: %1")
                     .arg(options.output);
         return Parsed::UsageError;
     }
@@ -232,10 +243,11 @@ Parsed ParseArguments(const QStringList& arguments, const PictureFolders& pictur
         return Parsed::UsageError;
     }
     const auto conflict = [&](const char* option, const char* with, const char* withAlso) {
-        if (!given.count(QLatin1String(option)) || !(given.count(QLatin1String(with)) || given.count(QLatin1String(withAlso))))
+        if (!given.count(QLatin1String(option)) ||
+            !(given.count(QLatin1String(with)) || given.count(QLatin1String(withAlso))))
             return false;
-        error = QStringLiteral("%1 cannot be used with %2 or %3").arg(QLatin1String(option), QLatin1String(with),
-                                                                      QLatin1String(withAlso));
+        error = QStringLiteral("%1 cannot be used with %2 or %3")
+                    .arg(QLatin1String(option), QLatin1String(with), QLatin1String(withAlso));
         return true;
     };
     if (conflict("--sun", "--alfa-light", "--beta-light") || conflict("--look-at", "--alfa-view", "--beta-view"))

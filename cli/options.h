@@ -17,11 +17,11 @@ namespace terrella::cli {
 inline constexpr int kViewWidth = 1024, kViewHeight = 768;
 
 struct Options {
-    QString texture;     // default: EarthMap.bmp where the program finds its pictures
-    QString background;  // default: Conus.bmp there
-    QString output;      // required: .bmp or .png
-    QString state;       // optional JSON file
-    ParameterTexts parameters;  // the panel's texts, defaults as on the panel
+    QString texture;                  // default: EarthMap.bmp where the program finds its pictures
+    QString background;               // default: Conus.bmp there
+    QString output;                   // required: .bmp or .png
+    QString state;                    // optional JSON file
+    ParameterTexts parameters;        // the panel's texts, defaults as on the panel
     std::vector<ScreenPoint> probes;  // --probe X,Y: pixels whose writes go into the state
     QString coverage;                 // optional coverage map: .bmp or .png
     bool quiet = false;

@@ -96,9 +96,7 @@ InputPictures LoadInputPictures(const Options& options) {
     return pictures;
 }
 
-void WriteViewPicture(const TDraw3D& view, const QString& fileName) {
-    SavePicture(view.ViewPicture, fileName);
-}
+void WriteViewPicture(const TDraw3D& view, const QString& fileName) { SavePicture(view.ViewPicture, fileName); }
 
 void WriteState(const QString& fileName, const TDraw3D& view, const RenderCounts& counts, const std::string& error,
                 const std::string& moreFields) {
@@ -147,8 +145,10 @@ int RunRender(const Options& options, std::FILE* err) {
             WriteState(options.state, view, counts, error,
                        inspected ? InspectionStateFields(inspection, view.ViewPicture) : std::string());
         } catch (const Error& e) {
-            if (error.empty()) error = e.what();
-            else std::fprintf(err, "terrella-render: %s\n", e.what());
+            if (error.empty())
+                error = e.what();
+            else
+                std::fprintf(err, "terrella-render: %s\n", e.what());
         }
     }
     if (error.empty()) return 0;

@@ -51,7 +51,8 @@ std::string ProbesJson(const Inspection& inspection, const Picture& picture) {
             AppendWrite(out, probe.writes[k]);
         }
         out += probe.writes.empty() ? "]" : "\n    ]";
-        if (probe.writes.empty()) out += inspection.coverage.IsHole(probe.pixel) ? ", \"hole\": true" : ", \"hole\": false";
+        if (probe.writes.empty())
+            out += inspection.coverage.IsHole(probe.pixel) ? ", \"hole\": true" : ", \"hole\": false";
         out += ", \"final\": ";
         const std::uint8_t* p = picture.ScanLine(probe.pixel.Y) + 3 * probe.pixel.X;
         AppendColour(out, {p[2], p[1], p[0]});

@@ -36,8 +36,8 @@ TEST(FuzzCorpus, EveryInputEndsInAPictureOrAMessage) {
         ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << input.toStdString();
         const QByteArray data = source.readAll();
         if (data.isEmpty()) continue;
-        const QString name = scratch.filePath(QStringLiteral("input.") +
-                                              kExtensions[std::uint8_t(data[0]) % std::size(kExtensions)]);
+        const QString name =
+            scratch.filePath(QStringLiteral("input.") + kExtensions[std::uint8_t(data[0]) % std::size(kExtensions)]);
         QFile file(name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(data.mid(1));

@@ -3,10 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <locale.h>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
-#include <locale.h>
 #include <optional>
 #include <regex>
 
@@ -42,9 +42,7 @@ Expected Statement(const std::string& text) {
     return expected;
 }
 
-std::string Describe(const std::string& text, const char* what) {
-    return "\"" + text + "\": " + what;
-}
+std::string Describe(const std::string& text, const char* what) { return "\"" + text + "\": " + what; }
 
 std::string CheckTextToNumber(const std::string& text) {
     const Expected expected = Statement(text);
@@ -69,9 +67,9 @@ std::string CheckOptionParser(const std::string& text) {
     const Expected expected = Statement(asTyped);
     cli::Options options;
     QString error;
-    const cli::Parsed parsed = cli::ParseArguments({QStringLiteral("--x1"), typed, QStringLiteral("-o"),
-                                                    QStringLiteral("view.png")},
-                                                   PictureFolders{}, options, error);
+    const cli::Parsed parsed =
+        cli::ParseArguments({QStringLiteral("--x1"), typed, QStringLiteral("-o"), QStringLiteral("view.png")},
+                            PictureFolders{}, options, error);
     const bool accepted = parsed == cli::Parsed::Run;
     if (accepted != (expected.valid && !expected.overflow)) return Describe(asTyped, "--x1 accepted wrongly");
     if (accepted && options.parameters.X1 != asTyped) return Describe(asTyped, "--x1 text changed");

@@ -46,43 +46,52 @@ inline Extended Divide(Extended a, Extended b) {
 }
 
 inline Extended Sqrt(Extended x) {
-    if (x < 0) [[unlikely]] RaiseInvalid();
+    if (x < 0) [[unlikely]]
+        RaiseInvalid();
     return sqrtl(x);
 }
 
 inline Extended Ln(Extended x) {
-    if (x == 0) [[unlikely]] RaiseDivisionByZero();
-    if (x < 0) [[unlikely]] RaiseInvalid();
+    if (x == 0) [[unlikely]]
+        RaiseDivisionByZero();
+    if (x < 0) [[unlikely]]
+        RaiseInvalid();
     return logl(x);
 }
 
 // Rounds to double, as every stored value is; too large for a double is an overflow.
 inline double StoreDouble(Extended x) {
     const double d = static_cast<double>(x);
-    if (std::isinf(d)) [[unlikely]] RaiseOverflow();
+    if (std::isinf(d)) [[unlikely]]
+        RaiseOverflow();
     return d;
 }
 
 // Rounds to single precision, as the three shading values are.
 inline float StoreSingle(Extended x) {
     const float f = static_cast<float>(x);
-    if (std::isinf(f)) [[unlikely]] RaiseOverflow();
+    if (std::isinf(f)) [[unlikely]]
+        RaiseOverflow();
     return f;
 }
 
 // Nearest 32-bit integer, a tie going to the even neighbour.
 inline std::int32_t Round(Extended x) {
-    if (!(fabsl(x) < 4294967296.0L)) [[unlikely]] RaiseInvalid();
+    if (!(fabsl(x) < 4294967296.0L)) [[unlikely]]
+        RaiseInvalid();
     const long long r = llrintl(x);  // the default rounding mode is to nearest, ties to even
-    if (r < INT32_MIN || r > INT32_MAX) [[unlikely]] RaiseInvalid();
+    if (r < INT32_MIN || r > INT32_MAX) [[unlikely]]
+        RaiseInvalid();
     return static_cast<std::int32_t>(r);
 }
 
 // The 32-bit integer toward zero.
 inline std::int32_t Trunc(Extended x) {
-    if (!(fabsl(x) < 4294967296.0L)) [[unlikely]] RaiseInvalid();
+    if (!(fabsl(x) < 4294967296.0L)) [[unlikely]]
+        RaiseInvalid();
     const long long t = static_cast<long long>(x);
-    if (t < INT32_MIN || t > INT32_MAX) [[unlikely]] RaiseInvalid();
+    if (t < INT32_MIN || t > INT32_MAX) [[unlikely]]
+        RaiseInvalid();
     return static_cast<std::int32_t>(t);
 }
 

@@ -42,20 +42,23 @@ TEST_P(CheckedFailures, RaiseTheSystemMessage) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Conventions, CheckedFailures, testing::Values(
-    FailureCase{"NonZeroOverZero", [] { Divide(1, 0); }, "Floating point division by zero"},
-    FailureCase{"NegativeOverZero", [] { Divide(-3, -0.0L); }, "Floating point division by zero"},
-    FailureCase{"ZeroOverZero", [] { Divide(0, 0); }, "Invalid floating point operation"},
-    FailureCase{"RootOfNegative", [] { Sqrt(-1e-30L); }, "Invalid floating point operation"},
-    FailureCase{"LogarithmOfZero", [] { Ln(0); }, "Floating point division by zero"},
-    FailureCase{"LogarithmOfNegative", [] { Ln(-1); }, "Invalid floating point operation"},
-    FailureCase{"RoundAboveTheRange", [] { Round(2147483647.5L); }, "Invalid floating point operation"},
-    FailureCase{"RoundBelowTheRange", [] { Round(-2147483649.0L); }, "Invalid floating point operation"},
-    FailureCase{"RoundHuge", [] { Round(1e300L); }, "Invalid floating point operation"},
-    FailureCase{"TruncAboveTheRange", [] { Trunc(2147483648.0L); }, "Invalid floating point operation"},
-    FailureCase{"StoreTooLargeForADouble", [] { StoreDouble(1e308L * 10); }, "Floating point overflow"},
-    FailureCase{"StoreTooLargeForASingle", [] { StoreSingle(1e39L); }, "Floating point overflow"},
-    FailureCase{"QuotientTooLargeForADouble", [] { StoreDouble(Divide(1e300L, 1e-300L)); }, "Floating point overflow"}),
+INSTANTIATE_TEST_SUITE_P(
+    Conventions, CheckedFailures,
+    testing::Values(FailureCase{"NonZeroOverZero", [] { Divide(1, 0); }, "Floating point division by zero"},
+                    FailureCase{"NegativeOverZero", [] { Divide(-3, -0.0L); }, "Floating point division by zero"},
+                    FailureCase{"ZeroOverZero", [] { Divide(0, 0); }, "Invalid floating point operation"},
+                    FailureCase{"RootOfNegative", [] { Sqrt(-1e-30L); }, "Invalid floating point operation"},
+                    FailureCase{"LogarithmOfZero", [] { Ln(0); }, "Floating point division by zero"},
+                    FailureCase{"LogarithmOfNegative", [] { Ln(-1); }, "Invalid floating point operation"},
+                    FailureCase{"RoundAboveTheRange", [] { Round(2147483647.5L); }, "Invalid floating point operation"},
+                    FailureCase{"RoundBelowTheRange", [] { Round(-2147483649.0L); },
+                                "Invalid floating point operation"},
+                    FailureCase{"RoundHuge", [] { Round(1e300L); }, "Invalid floating point operation"},
+                    FailureCase{"TruncAboveTheRange", [] { Trunc(2147483648.0L); }, "Invalid floating point operation"},
+                    FailureCase{"StoreTooLargeForADouble", [] { StoreDouble(1e308L * 10); }, "Floating point overflow"},
+                    FailureCase{"StoreTooLargeForASingle", [] { StoreSingle(1e39L); }, "Floating point overflow"},
+                    FailureCase{"QuotientTooLargeForADouble", [] { StoreDouble(Divide(1e300L, 1e-300L)); },
+                                "Floating point overflow"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Store, UnderflowRaisesNothing) {

@@ -1,12 +1,12 @@
 #include "numeric/number_text.h"
 
+#include <locale.h>
 #include <cerrno>
 #include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <locale.h>
 #include <vector>
 
 #include "numeric/error.h"
@@ -22,7 +22,10 @@ std::size_t ValidPrefixLength(std::string_view text) {
     while (i < text.size() && text[i] == ' ') ++i;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     bool mantissa = false;
-    while (i < text.size() && IsDigit(text[i])) { ++i; mantissa = true; }
+    while (i < text.size() && IsDigit(text[i])) {
+        ++i;
+        mantissa = true;
+    }
     if (i < text.size() && text[i] == '.') {
         ++i;
         mantissa = true;  // a lone "." is a number too
@@ -91,10 +94,16 @@ std::string NumberToText(double value, int width, int decimals) {
     if (round_up) {
         std::size_t i = digits.size();
         for (;;) {
-            if (i == 0) { digits.insert(digits.begin(), '1'); break; }
+            if (i == 0) {
+                digits.insert(digits.begin(), '1');
+                break;
+            }
             --i;
             if (digits[i] == '.') continue;
-            if (digits[i] == '9') { digits[i] = '0'; continue; }
+            if (digits[i] == '9') {
+                digits[i] = '0';
+                continue;
+            }
             ++digits[i];
             break;
         }

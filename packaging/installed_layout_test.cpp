@@ -65,8 +65,8 @@ protected:
     void SetUp() override {
         // Checked before the start-up, which would otherwise fetch beside the program.
         const QByteArray folder = QFile::encodeName(QCoreApplication::applicationDirPath());
-        ASSERT_NE(::access(folder.constData(), W_OK), 0) << folder.constData()
-                                                         << " is writable; run under read_only_program_dir.sh";
+        ASSERT_NE(::access(folder.constData(), W_OK), 0)
+            << folder.constData() << " is writable; run under read_only_program_dir.sh";
         DesktopTest::SetUp();
     }
 
@@ -84,9 +84,12 @@ protected:
 
     static void Serve(Exchange& x) {
         const QString target = QString::fromStdString(x.Target());
-        if (target.endsWith(kFolder + QStringLiteral("Conus.bmp"))) x.Respond(200, ServedConus().toStdString());
-        else if (target.endsWith(kFolder + QStringLiteral("EarthMap.bmp"))) x.Respond(200, ServedEarthMap().toStdString());
-        else x.Respond(404, "");
+        if (target.endsWith(kFolder + QStringLiteral("Conus.bmp")))
+            x.Respond(200, ServedConus().toStdString());
+        else if (target.endsWith(kFolder + QStringLiteral("EarthMap.bmp")))
+            x.Respond(200, ServedEarthMap().toStdString());
+        else
+            x.Respond(404, "");
     }
 
     LoopbackServer server{Serve};

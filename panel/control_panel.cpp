@@ -4,9 +4,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "app/application.h"
 #include "app/beside_event_loop.h"
@@ -86,7 +86,8 @@ void TControl_Panel::Connect() {
     connect(Button1, &QPushButton::clicked, this, [this] { RunHandler([this] { BackGroundLoading(); }); });
     // The picture windows' "Load…" runs the same loaders as the hidden buttons.
     if (FormOfTexture)
-        connect(FormOfTexture, &TPictureWindow::LoadRequested, this, [this] { RunHandler([this] { LoadingOfTexture(); }); });
+        connect(FormOfTexture, &TPictureWindow::LoadRequested, this,
+                [this] { RunHandler([this] { LoadingOfTexture(); }); });
     if (FormOfBackGround) {
         connect(FormOfBackGround, &TPictureWindow::LoadRequested, this,
                 [this] { RunHandler([this] { BackGroundLoading(); }); });
@@ -118,8 +119,8 @@ ParameterTexts TControl_Panel::ParameterFields() const {
 void TControl_Panel::ReadParameters() { terrella::ReadParameters(Draw3D->View, ParameterFields()); }
 
 void TControl_Panel::LightFromTheSunNow() {
-    const SubsolarPoint sun = SunOverhead(Now ? Now() : std::chrono::floor<std::chrono::milliseconds>(
-                                                            std::chrono::system_clock::now()));
+    const SubsolarPoint sun =
+        SunOverhead(Now ? Now() : std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now()));
     // Hundredths of a degree, as the panel writes Y2: well inside the almanac's own accuracy.
     EditAlfaLight->setText(QString::fromStdString(NumberToText(sun.longitude, 4, 2)));
     EditBetaLight->setText(QString::fromStdString(NumberToText(sun.latitude, 4, 2)));

@@ -75,10 +75,9 @@ void TControl_Panel::BuildForm() {
 }
 
 void TControl_Panel::SetTabOrder() {
-    QWidget* const order[] = {Start_Button, EditX1,       EditX2,        EditY1,   Exit_Button, EditAlfaView,
+    QWidget* const order[] = {Start_Button, EditX1,        EditX2,        EditY1,   Exit_Button, EditAlfaView,
                               EditBetaView, EditAlfaLight, EditBetaLight, EditSegm, EditD};
-    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
-        QWidget::setTabOrder(order[i], order[i + 1]);
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
 }  // namespace terrella

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QStyle>
@@ -59,16 +59,31 @@ const ComponentCase kComponents[] = {
 
 QWidget* Component(const char* name) {
     TControl_Panel& p = *Control_Panel;
-    const std::pair<const char*, QWidget*> all[] = {
-        {"Start_Button", p.Start_Button}, {"StaticText10", p.StaticText10}, {"StaticText14", p.StaticText14},
-        {"StaticText15", p.StaticText15}, {"StaticText16", p.StaticText16}, {"EditX1", p.EditX1},
-        {"EditX2", p.EditX2},             {"EditY1", p.EditY1},             {"EditY2", p.EditY2},
-        {"Exit_Button", p.Exit_Button},   {"StaticText5", p.StaticText5},   {"StaticText6", p.StaticText6},
-        {"EditAlfaView", p.EditAlfaView}, {"EditBetaView", p.EditBetaView}, {"StaticText7", p.StaticText7},
-        {"StaticText8", p.StaticText8},   {"StaticText9", p.StaticText9},   {"EditAlfaLight", p.EditAlfaLight},
-        {"EditBetaLight", p.EditBetaLight}, {"StaticText19", p.StaticText19}, {"EditSegm", p.EditSegm},
-        {"StaticText24", p.StaticText24}, {"EditD", p.EditD},               {"LoadingButton", p.LoadingButton},
-        {"Button1", p.Button1}};
+    const std::pair<const char*, QWidget*> all[] = {{"Start_Button", p.Start_Button},
+                                                    {"StaticText10", p.StaticText10},
+                                                    {"StaticText14", p.StaticText14},
+                                                    {"StaticText15", p.StaticText15},
+                                                    {"StaticText16", p.StaticText16},
+                                                    {"EditX1", p.EditX1},
+                                                    {"EditX2", p.EditX2},
+                                                    {"EditY1", p.EditY1},
+                                                    {"EditY2", p.EditY2},
+                                                    {"Exit_Button", p.Exit_Button},
+                                                    {"StaticText5", p.StaticText5},
+                                                    {"StaticText6", p.StaticText6},
+                                                    {"EditAlfaView", p.EditAlfaView},
+                                                    {"EditBetaView", p.EditBetaView},
+                                                    {"StaticText7", p.StaticText7},
+                                                    {"StaticText8", p.StaticText8},
+                                                    {"StaticText9", p.StaticText9},
+                                                    {"EditAlfaLight", p.EditAlfaLight},
+                                                    {"EditBetaLight", p.EditBetaLight},
+                                                    {"StaticText19", p.StaticText19},
+                                                    {"EditSegm", p.EditSegm},
+                                                    {"StaticText24", p.StaticText24},
+                                                    {"EditD", p.EditD},
+                                                    {"LoadingButton", p.LoadingButton},
+                                                    {"Button1", p.Button1}};
     for (const auto& [n, widget] : all)
         if (std::string_view(n) == name) return widget;
     return nullptr;
@@ -174,9 +189,9 @@ TEST_F(ControlPanel, TabMovesThroughTheFieldsInTheDesignedOrder) {
     TControl_Panel& p = *Control_Panel;
     p.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
-    const std::vector<QWidget*> order = {p.Start_Button, p.EditX1,       p.EditX2,        p.EditY1,
-                                         p.Exit_Button,  p.EditAlfaView, p.EditBetaView, p.EditAlfaLight,
-                                         p.EditBetaLight, p.EditSegm,    p.EditD,         p.Start_Button};
+    const std::vector<QWidget*> order = {p.Start_Button,  p.EditX1,       p.EditX2,       p.EditY1,
+                                         p.Exit_Button,   p.EditAlfaView, p.EditBetaView, p.EditAlfaLight,
+                                         p.EditBetaLight, p.EditSegm,     p.EditD,        p.Start_Button};
     p.Start_Button->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), p.Start_Button);
     for (std::size_t i = 1; i < order.size(); ++i) {

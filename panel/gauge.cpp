@@ -8,7 +8,7 @@
 
 namespace terrella {
 namespace {
-const QColor kBar(0, 0, 255);           // blue
+const QColor kBar(0, 0, 255);             // blue
 const QColor kBackground(192, 192, 192);  // silver
 }  // namespace
 

@@ -42,21 +42,17 @@ TLiveView::TLiveView(TControl_Panel& panel, TViewWindow& view) : QObject(&panel)
 bool TLiveView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == view_.Image) {
         switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            return Press(static_cast<const QMouseEvent&>(*event));
-        case QEvent::MouseMove:
-            if (hand_ == Hand::None) return false;
-            Drag(static_cast<const QMouseEvent&>(*event));
-            return true;
-        case QEvent::MouseButtonRelease:
-            if (hand_ == Hand::None) return false;
-            if (static_cast<const QMouseEvent&>(*event).buttons() == Qt::NoButton) Release();
-            return true;
-        case QEvent::Wheel:
-            Wheel(static_cast<const QWheelEvent&>(*event));
-            return true;
-        default:
-            return false;
+            case QEvent::MouseButtonPress: return Press(static_cast<const QMouseEvent&>(*event));
+            case QEvent::MouseMove:
+                if (hand_ == Hand::None) return false;
+                Drag(static_cast<const QMouseEvent&>(*event));
+                return true;
+            case QEvent::MouseButtonRelease:
+                if (hand_ == Hand::None) return false;
+                if (static_cast<const QMouseEvent&>(*event).buttons() == Qt::NoButton) Release();
+                return true;
+            case QEvent::Wheel: Wheel(static_cast<const QWheelEvent&>(*event)); return true;
+            default: return false;
         }
     }
     if (watched == &view_ && event->type() == QEvent::KeyPress) return Key(static_cast<const QKeyEvent&>(*event));
@@ -117,14 +113,14 @@ bool TLiveView::Key(const QKeyEvent& event) {
     int right = 0, down = 0;
     double zoom = 0;
     switch (event.key()) {
-    case Qt::Key_Left: right = -1; break;
-    case Qt::Key_Right: right = 1; break;
-    case Qt::Key_Up: down = -1; break;
-    case Qt::Key_Down: down = 1; break;
-    case Qt::Key_Plus:
-    case Qt::Key_Equal: zoom = kZoomStep; break;
-    case Qt::Key_Minus: zoom = 1 / kZoomStep; break;
-    default: return false;
+        case Qt::Key_Left: right = -1; break;
+        case Qt::Key_Right: right = 1; break;
+        case Qt::Key_Up: down = -1; break;
+        case Qt::Key_Down: down = 1; break;
+        case Qt::Key_Plus:
+        case Qt::Key_Equal: zoom = kZoomStep; break;
+        case Qt::Key_Minus: zoom = 1 / kZoomStep; break;
+        default: return false;
     }
     const int width = view_.View.ViewPicture.Width(), height = view_.View.ViewPicture.Height();
     Want([&] {

@@ -9,13 +9,13 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include "testsupport/desktop_fixture.h"
-#include "testsupport/test_picture.h"
 #include "numeric/number_text.h"
 #include "panel/control_panel.h"
 #include "pictures/background_window.h"
 #include "pictures/texture_window.h"
 #include "pictures/view_window.h"
+#include "testsupport/desktop_fixture.h"
+#include "testsupport/test_picture.h"
 #include "view/gestures.h"
 
 namespace terrella {
@@ -120,8 +120,8 @@ TEST_F(LiveView, TheWheelZoomsAboutThePointerAndY2FollowsItsRule) {
     const QPointF at(300, 200);
     const double pointX = (at.x() - view.OX) / view.SX, pointY = (view.OY - at.y()) / view.SY;
     const int column = view.ScreenX(pointX), row = view.ScreenY(pointY);
-    QWheelEvent wheel(at, Draw3D->Image->mapToGlobal(at), {}, {0, 120}, Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent wheel(at, Draw3D->Image->mapToGlobal(at), {}, {0, 120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
     QCoreApplication::sendEvent(Draw3D->Image, &wheel);
     Settle();
     EXPECT_NE(panel().EditX1->text(), "-4.5");
@@ -176,8 +176,9 @@ TEST_F(LiveView, AFloodOfMovesGivesFewFramesEndingOnTheNewest) {
     SendMouse(QEvent::MouseButtonPress, {200, 200}, Qt::LeftButton, Qt::LeftButton);
     for (int i = 1; i <= 1000; ++i) {
         const QPointF at(200 + i * 0.3, 200 + i * 0.2);
-        QCoreApplication::postEvent(Draw3D->Image, new QMouseEvent(QEvent::MouseMove, at, Draw3D->Image->mapToGlobal(at),
-                                                                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(Draw3D->Image,
+                                    new QMouseEvent(QEvent::MouseMove, at, Draw3D->Image->mapToGlobal(at), Qt::NoButton,
+                                                    Qt::LeftButton, Qt::NoModifier));
     }
     Settle();
     const int frames = live().Frames() - before;

@@ -8,7 +8,6 @@
 #include <QUrl>
 
 #include "app/application.h"
-#include "testsupport/desktop_fixture.h"
 #include "app/program_dir.h"
 #include "numeric/error.h"
 #include "panel/control_panel.h"
@@ -16,6 +15,7 @@
 #include "pictures/picture_file.h"
 #include "pictures/texture_window.h"
 #include "pictures/view_window.h"
+#include "testsupport/desktop_fixture.h"
 
 namespace terrella {
 namespace {

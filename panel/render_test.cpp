@@ -2,9 +2,9 @@
 // user can press while it runs.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDropEvent>
-#include <QAction>
 #include <QEvent>
 #include <QMimeData>
 #include <QTimer>
@@ -13,11 +13,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "testsupport/desktop_fixture.h"
 #include "panel/control_panel.h"
 #include "pictures/background_window.h"
 #include "pictures/texture_window.h"
 #include "pictures/view_window.h"
+#include "testsupport/desktop_fixture.h"
 #include "view/sun.h"
 
 namespace terrella {
@@ -65,8 +65,8 @@ TEST_F(Rendering, StartDrawsTheGlobeOverTheBackgroundAndHidesTheGauge) {
     PaintCounter image(Draw3D->Image);
     Control_Panel->Start_Button->click();
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(' ').toStdString();
-    EXPECT_TRUE(GlobeNear(658, 402, 8));  // the globe's centre
-    EXPECT_EQ(Pixel(0, 0), (std::array<int, 3>{10, 20, 30}));        // the background
+    EXPECT_TRUE(GlobeNear(658, 402, 8));                       // the globe's centre
+    EXPECT_EQ(Pixel(0, 0), (std::array<int, 3>{10, 20, 30}));  // the background
     EXPECT_EQ(Pixel(1023, 767), (std::array<int, 3>{10, 20, 30}));
     EXPECT_GE(image.paints, 1);
     EXPECT_FALSE(Control_Panel->Gauge1->isVisible());
@@ -217,8 +217,10 @@ TEST_P(LoadDuringARender, WaitsForThePassToEndWhichFinishesOnItsOwnPictures) {
     bool asked = false;
     QTimer::singleShot(0, [&] {
         asked = Control_Panel->Rendering();
-        if (c.throughTheDialog) window->LoadAction->trigger();
-        else Drop(window, fileName);
+        if (c.throughTheDialog)
+            window->LoadAction->trigger();
+        else
+            Drop(window, fileName);
     });
     Control_Panel->Start_Button->click();
     ASSERT_TRUE(asked);
@@ -230,13 +232,12 @@ TEST_P(LoadDuringARender, WaitsForThePassToEndWhichFinishesOnItsOwnPictures) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pictures, LoadDuringARender,
-    testing::Values(LoadCase{"SmallerTextureDropped", true, 1100, 20, false},
-                    LoadCase{"LargerTextureThroughTheDialog", true, 2000, 900, true},
-                    LoadCase{"SmallerBackgroundDropped", false, 300, 200, false},
-                    LoadCase{"BackgroundThroughTheDialog", false, 1024, 768, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pictures, LoadDuringARender,
+                         testing::Values(LoadCase{"SmallerTextureDropped", true, 1100, 20, false},
+                                         LoadCase{"LargerTextureThroughTheDialog", true, 2000, 900, true},
+                                         LoadCase{"SmallerBackgroundDropped", false, 300, 200, false},
+                                         LoadCase{"BackgroundThroughTheDialog", false, 1024, 768, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Rendering, ALoadThatFailsAfterTheRenderIsReportedOnce) {
     LoadSmallPictures();

@@ -1,6 +1,5 @@
 #include "pictures/animation.h"
 
-
 #include <gif_lib.h>
 #include <webp/encode.h>
 #include <webp/mux.h>
@@ -96,7 +95,8 @@ int AppendGif(GifFileType* gif, const GifByteType* data, int length) {
 
 class GifAnimation : public AnimationEncoder::Format {
 public:
-    GifAnimation(int width, int height, double framesPerSecond) : fps_(framesPerSecond), width_(width), height_(height) {
+    GifAnimation(int width, int height, double framesPerSecond)
+        : fps_(framesPerSecond), width_(width), height_(height) {
         int error = 0;
         gif_ = EGifOpen(&bytes_, AppendGif, &error);
         if (gif_ == nullptr) throw Error(kEncodeFailed);

@@ -28,7 +28,8 @@ Picture FewColours(int k) {
     for (int y = 0; y < 24; ++y)
         for (int x = 0; x < 40; ++x) {
             std::uint8_t* p = picture.ScanLine(y) + 3 * x;
-            p[0] = std::uint8_t(x / 4 * 25 + 9 * k), p[1] = std::uint8_t(y / 4 * 40), p[2] = std::uint8_t((x / 4 + y / 4) * 13);
+            p[0] = std::uint8_t(x / 4 * 25 + 9 * k), p[1] = std::uint8_t(y / 4 * 40),
+            p[2] = std::uint8_t((x / 4 + y / 4) * 13);
         }
     return picture;
 }
@@ -37,7 +38,8 @@ Picture FewColours(int k) {
 int LargestDifference(const Picture& a, const Picture& b) {
     int largest = 0;
     for (int y = 0; y < a.Height(); ++y)
-        for (int i = 0; i < 3 * a.Width(); ++i) largest = std::max(largest, std::abs(a.ScanLine(y)[i] - b.ScanLine(y)[i]));
+        for (int i = 0; i < 3 * a.Width(); ++i)
+            largest = std::max(largest, std::abs(a.ScanLine(y)[i] - b.ScanLine(y)[i]));
     return largest;
 }
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "pictures/sample_download.h"
 #include "testsupport/download_test_support.h"
 #include "testsupport/loopback_http_server.h"
-#include "pictures/sample_download.h"
 
 // These tests link a build of the download configured with this base address, so that the
 // configured value is known here; nothing ever listens on it.
@@ -31,9 +31,12 @@ bool EndsWith(const std::string& text, const std::string& end) {
 // Serves both samples from the folder; also answers as a proxy, whose request targets are
 // whole addresses.
 void ServeSamples(Exchange& x) {
-    if (EndsWith(x.Target(), kFolder + "Conus.bmp")) x.Respond(200, kConus);
-    else if (EndsWith(x.Target(), kFolder + "EarthMap.bmp")) x.Respond(200, kEarthMap);
-    else x.Respond(404, "");
+    if (EndsWith(x.Target(), kFolder + "Conus.bmp"))
+        x.Respond(200, kConus);
+    else if (EndsWith(x.Target(), kFolder + "EarthMap.bmp"))
+        x.Respond(200, kEarthMap);
+    else
+        x.Respond(404, "");
 }
 
 class SampleDownload : public PictureDirectory {
@@ -60,15 +63,16 @@ TEST_P(EnvironmentBase, FetchesConusThenEarthMapFromTheSampleFolder) {
     EXPECT_EQ(Entries(), (std::set<std::string>{"Conus.bmp", "EarthMap.bmp"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Download, EnvironmentBase, testing::Values(
-    BaseCase{"SchemeAndHost", ""},
-    BaseCase{"FinalSlash", "/"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Download, EnvironmentBase,
+                         testing::Values(BaseCase{"SchemeAndHost", ""}, BaseCase{"FinalSlash", "/"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SampleDownload, SecondFetchRunsWhenTheFirstFails) {
     LoopbackServer server([](Exchange& x) {
-        if (EndsWith(x.Target(), "EarthMap.bmp")) ServeSamples(x);
-        else x.Respond(404, "");
+        if (EndsWith(x.Target(), "EarthMap.bmp"))
+            ServeSamples(x);
+        else
+            x.Respond(404, "");
     });
     ::setenv("TERRELLA_SAMPLE_BASE", server.Base().c_str(), 1);
     DownloadSamples(ProgramDir());

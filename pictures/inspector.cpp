@@ -97,8 +97,9 @@ bool TInspector::Inspect(Inspection& inspection, InspectedPass& pass, QString& m
                            FormOfBackGround->Image1->Bitmap(), inspection);
     }
     if (!(pass.view.ViewPicture == shown.ViewPicture)) {
-        message = QStringLiteral("The view no longer shows the last pass of the pictures loaded now (another "
-                                 "texture or background was loaded since): press \"Start\".");
+        message = QStringLiteral(
+            "The view no longer shows the last pass of the pictures loaded now (another "
+            "texture or background was loaded since): press \"Start\".");
         return false;
     }
     KeepCoverage(inspection, pass);

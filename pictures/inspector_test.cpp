@@ -77,7 +77,8 @@ TEST_F(Inspector, CtrlClickOnTheViewListsTheTexelsWrittenToThatPixel) {
     EXPECT_EQ(Window().Writes->rowCount(), int(expected.pixels[0].writes.size()));
     EXPECT_EQ(LastCell(13), RgbText(Draw3D->View.ViewPicture, centre));  // the colour written
     EXPECT_EQ(LastCell(7), QStringLiteral("(%1, %2)").arg(centre.X).arg(centre.Y));
-    EXPECT_TRUE(Window().Verdict->text().contains(u"the last one is what you see")) << Window().Verdict->text().toStdString();
+    EXPECT_TRUE(Window().Verdict->text().contains(u"the last one is what you see"))
+        << Window().Verdict->text().toStdString();
     EXPECT_TRUE(Window().State->text().contains(u"SX 146.28571428571428")) << Window().State->text().toStdString();
     ExpectViewUntouched();
     EXPECT_TRUE(boxes.isEmpty());
@@ -115,7 +116,8 @@ TEST_F(Inspector, CtrlClickOnATexelMarksWhereItLands) {
     EXPECT_EQ(*Draw3D->Inspector->LandedPixel(), centre);
     // The far side of the globe: longitude 180° at the equator, column 1070 mod 200 + 100.
     CtrlClick(FormOfTexture->Image1, {(1070 % 200 + 100) % 200, 50});
-    EXPECT_TRUE(Window().Verdict->text().contains(u"faces away from the eye")) << Window().Verdict->text().toStdString();
+    EXPECT_TRUE(Window().Verdict->text().contains(u"faces away from the eye"))
+        << Window().Verdict->text().toStdString();
     EXPECT_FALSE(Draw3D->Inspector->LandedPixel().has_value());
     ExpectViewUntouched();
 }

@@ -23,12 +23,13 @@ QString Point(TPoint2D p) { return QStringLiteral("(%1, %2)").arg(Number(p.X), N
 QString Pixel(ScreenPoint p) { return QStringLiteral("(%1, %2)").arg(p.X).arg(p.Y); }
 QString Rgb(Colour c) { return QStringLiteral("%1, %2, %3").arg(c.red).arg(c.green).arg(c.blue); }
 
-const QStringList kColumns = {
-    QStringLiteral("row"),       QStringLiteral("column"),    QStringLiteral("longitude °"),
-    QStringLiteral("latitude °"), QStringLiteral("P"),         QStringLiteral("Normal · P"),
-    QStringLiteral("Q"),         QStringLiteral("pixel"),     QStringLiteral("texel"),
-    QStringLiteral("class"),     QStringLiteral("CosEye"),    QStringLiteral("Intensity at start"),
-    QStringLiteral("Intensity"), QStringLiteral("colour written")};
+const QStringList kColumns = {QStringLiteral("row"),         QStringLiteral("column"),
+                              QStringLiteral("longitude °"), QStringLiteral("latitude °"),
+                              QStringLiteral("P"),           QStringLiteral("Normal · P"),
+                              QStringLiteral("Q"),           QStringLiteral("pixel"),
+                              QStringLiteral("texel"),       QStringLiteral("class"),
+                              QStringLiteral("CosEye"),      QStringLiteral("Intensity at start"),
+                              QStringLiteral("Intensity"),   QStringLiteral("colour written")};
 
 QTableWidgetItem* Cell(const QString& text) {
     auto* item = new QTableWidgetItem(text);
@@ -135,7 +136,8 @@ void TInspectorWindow::ShowTexel(const TDraw3D& view, const TexelProbe& probe) {
     for (std::size_t i = 0; i < probe.visits.size(); ++i) {
         const TexelVisit& v = probe.visits[i];
         if (!v.visible)
-            found << QStringLiteral("faces away from the eye (Normal · P = %1 is not above 0)").arg(Number(v.normalDot));
+            found
+                << QStringLiteral("faces away from the eye (Normal · P = %1 is not above 0)").arg(Number(v.normalDot));
         else if (!v.written)
             found << QStringLiteral("faces the eye but falls outside the picture, at pixel %1").arg(Pixel(v.screen));
         else if (probe.overwritten[i] == 0)

@@ -151,9 +151,9 @@ Picture ReadPlain24Bit(QFile& file, const BitmapHeader& h) {
     const int height = int(h.height < 0 ? -h.height : h.height);
     Picture picture(int(h.width), height, Picture::Unfilled{});
     const std::size_t rowBytes = std::size_t(picture.Stride());  // the file's row length too
-    constexpr int kRowsPerCall = 1024;                            // IOV_MAX on Linux
-    int row = 0;              // file rows complete
-    std::size_t partial = 0;  // bytes of the next file row already read
+    constexpr int kRowsPerCall = 1024;                           // IOV_MAX on Linux
+    int row = 0;                                                 // file rows complete
+    std::size_t partial = 0;                                     // bytes of the next file row already read
     while (row < height) {
         iovec parts[kRowsPerCall];
         int count = 0;
@@ -197,9 +197,9 @@ Picture ToPicture(QImage decoded) {
         std::uint8_t* to = picture.ScanLine(y);
         for (int x = 0; x < decoded.width(); ++x) {
             const std::uint32_t p = from[x];
-            to[3 * x] = std::uint8_t(p);             // blue
-            to[3 * x + 1] = std::uint8_t(p >> 8);    // green
-            to[3 * x + 2] = std::uint8_t(p >> 16);   // red
+            to[3 * x] = std::uint8_t(p);            // blue
+            to[3 * x + 1] = std::uint8_t(p >> 8);   // green
+            to[3 * x + 2] = std::uint8_t(p >> 16);  // red
         }
     }
     WhitenPadding(picture);

@@ -91,7 +91,9 @@ Bytes MakeBmp(int width, int height, int bits, const ColourAt& colour, bool topD
     return b;
 }
 
-Rgb Pattern(int x, int y) { return {std::uint8_t(10 + 40 * x), std::uint8_t(20 + 30 * y), std::uint8_t(200 - 7 * x - 11 * y)}; }
+Rgb Pattern(int x, int y) {
+    return {std::uint8_t(10 + 40 * x), std::uint8_t(20 + 30 * y), std::uint8_t(200 - 7 * x - 11 * y)};
+}
 
 QImage PatternImage(int width, int height, QImage::Format format) {
     QImage image(width, height, QImage::Format_RGB32);
@@ -289,8 +291,8 @@ Bytes ShortRleBitmap() {
     put(22, 3, 4);
     put(26, 1, 2);
     put(28, 8, 2);
-    put(30, 1, 4);  // RLE8
-    put(46, 2, 4);  // two colours
+    put(30, 1, 4);           // RLE8
+    put(46, 2, 4);           // two colours
     put(54, 0x001E140A, 4);  // colour 0: red 30, green 20, blue 10 (stored blue first)
     put(58, 0x0032C864, 4);  // colour 1: red 50, green 200, blue 100
     for (const std::uint8_t code : {4, 1, 0, 1}) b.push_back(code);  // four texels of colour 1, then the end
@@ -321,9 +323,9 @@ TEST_F(PictureFileTest, AnEmptyFileGivesAnEmptyPicture) {
 }
 
 struct BadCase {
-    const char* name;       // file name to write (nullptr: not written)
+    const char* name;  // file name to write (nullptr: not written)
     std::function<Bytes()> bytes;
-    std::string message;    // "%s" stands for the path as passed
+    std::string message;  // "%s" stands for the path as passed
 };
 
 TEST_F(PictureFileTest, EveryErrorHasItsMessageAndKeepsThePreviousPicture) {
@@ -337,36 +339,58 @@ TEST_F(PictureFileTest, EveryErrorHasItsMessageAndKeepsThePreviousPicture) {
         {"m.wmf", [&] { return bmp; }, "Metafile pictures (.wmf) cannot be shown on this platform"},
         {"m.EMF", [&] { return bmp; }, "Metafile pictures (.EMF) cannot be shown on this platform"},
         {"notbm.bmp", [] { return Bytes(40, 'x'); }, "Bitmap image is not valid"},
-        {"png.bmp", [] { return Encode(PatternImage(2, 2, QImage::Format_RGB888), "png"); }, "Bitmap image is not valid"},
+        {"png.bmp", [] { return Encode(PatternImage(2, 2, QImage::Format_RGB888), "png"); },
+         "Bitmap image is not valid"},
         {"short1.bmp", [] { return Bytes{'B'}; }, "Stream read error"},
         {"short13.bmp", [] { return Bytes{'B', 'M', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}; }, "Stream read error"},
         {"short13x.bmp", [] { return Bytes(13, 'x'); }, "Stream read error"},
         {"headeronly.bmp", [&] { return Bytes(bmp.begin(), bmp.begin() + 14); }, "Stream read error"},
         {"cutbody.bmp", [&] { return Bytes(bmp.begin(), bmp.end() - 5); }, "Stream read error"},
         {"zerowidth.bmp", [] { return MakeBmp(0, 3, 24, Pattern); }, "Bitmap image is not valid"},
-        {"wide.bmp", [] {
+        {"wide.bmp",
+         [] {
              Bytes b = MakeBmp(1, 1, 24, Pattern);
-             b[18] = 0x31; b[19] = 0x75; b[20] = 0; b[21] = 0;  // width 30001
+             b[18] = 0x31;
+             b[19] = 0x75;
+             b[20] = 0;
+             b[21] = 0;  // width 30001
              return b;
-         }, "Picture too large (30001 x 1 pixels; at most 20000 x 20000 and 200 million pixels)"},
-        {"huge.bmp", [] {
+         },
+         "Picture too large (30001 x 1 pixels; at most 20000 x 20000 and 200 million pixels)"},
+        {"huge.bmp",
+         [] {
              Bytes b = MakeBmp(1, 1, 24, Pattern);
-             for (int at : {18, 22}) { b[at] = 0x20; b[at + 1] = 0x4E; b[at + 2] = 0; b[at + 3] = 0; }  // 20000
+             for (int at : {18, 22}) {
+                 b[at] = 0x20;
+                 b[at + 1] = 0x4E;
+                 b[at + 2] = 0;
+                 b[at + 3] = 0;
+             }  // 20000
              return b;
-         }, "Picture too large (20000 x 20000 pixels; at most 20000 x 20000 and 200 million pixels)"},
-        {"absurd.bmp", [] {
+         },
+         "Picture too large (20000 x 20000 pixels; at most 20000 x 20000 and 200 million pixels)"},
+        {"absurd.bmp",
+         [] {
              Bytes b = MakeBmp(1, 1, 24, Pattern);
-             for (int at : {18, 22}) { b[at] = 0xFF; b[at + 1] = 0xFF; b[at + 2] = 0xFF; b[at + 3] = 0x7F; }
+             for (int at : {18, 22}) {
+                 b[at] = 0xFF;
+                 b[at + 1] = 0xFF;
+                 b[at + 2] = 0xFF;
+                 b[at + 3] = 0x7F;
+             }
              return b;
-         }, "Picture too large (2147483647 x 2147483647 pixels; at most 20000 x 20000 and 200 million pixels)"},
+         },
+         "Picture too large (2147483647 x 2147483647 pixels; at most 20000 x 20000 and 200 million pixels)"},
         {"huge.png", [] { return PngHeaderOnly(50000, 40000); },
          "Picture too large (50000 x 40000 pixels; at most 20000 x 20000 and 200 million pixels)"},
         {"junk.png", [] { return Bytes(64, 'q'); }, "PNG image is not valid"},
-        {"cut.png", [] {
+        {"cut.png",
+         [] {
              Bytes b = Encode(PatternImage(40, 40, QImage::Format_RGB888), "png");
              b.resize(b.size() / 2);
              return b;
-         }, "PNG image is not valid"},
+         },
+         "PNG image is not valid"},
         {"junk.ico", [] { return Bytes(64, 'q'); }, "Icon image is not valid"},
     };
     for (const BadCase& c : cases) {

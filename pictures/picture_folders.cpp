@@ -22,7 +22,8 @@ bool CanWrite(const QString& folder) { return ::access(QFile::encodeName(folder)
 }  // namespace
 
 QString UserPictureFolder() {
-    return WithSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/terrella"));
+    return WithSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                     QStringLiteral("/terrella"));
 }
 
 PictureFolders PictureFoldersOf(const QString& programDir) {

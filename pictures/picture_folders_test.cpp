@@ -20,12 +20,16 @@ class ScopedVariable {
 public:
     ScopedVariable(const char* name, std::optional<QByteArray> value) : name_(name), saved_(qgetenv(name)) {
         had_ = qEnvironmentVariableIsSet(name);
-        if (value) qputenv(name, *value);
-        else qunsetenv(name);
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
     }
     ~ScopedVariable() {
-        if (had_) qputenv(name_, saved_);
-        else qunsetenv(name_);
+        if (had_)
+            qputenv(name_, saved_);
+        else
+            qunsetenv(name_);
     }
 
 private:
@@ -89,15 +93,16 @@ TEST_P(WritableProgramFolder, TakesTheFirstFolderHoldingThePicture) {
     EXPECT_EQ(FindPicture(folders, QStringLiteral("EarthMap.bmp")), expected + QStringLiteral("EarthMap.bmp"));
 }
 
-INSTANTIATE_TEST_SUITE_P(PictureFolders, WritableProgramFolder, testing::Values(
-    FolderCase{"BesideTheProgramFirst", true, true, true, true, 'P'},
-    FolderCase{"InstalledNext", false, false, true, true, 'I'},
-    // A program that fetches beside itself never reads the user's folder.
-    FolderCase{"UserFolderIgnored", false, true, true, true, 'I'},
-    FolderCase{"UserFolderIgnoredEvenAlone", false, true, false, false, 'P'},
-    // Found nowhere: the loader's message names where the picture should be.
-    FolderCase{"MissingBuildTreeNamesTheProgramFolder", false, false, false, false, 'P'},
-    FolderCase{"MissingInstalledNamesTheInstalledFolder", false, false, false, true, 'I'}),
+INSTANTIATE_TEST_SUITE_P(
+    PictureFolders, WritableProgramFolder,
+    testing::Values(FolderCase{"BesideTheProgramFirst", true, true, true, true, 'P'},
+                    FolderCase{"InstalledNext", false, false, true, true, 'I'},
+                    // A program that fetches beside itself never reads the user's folder.
+                    FolderCase{"UserFolderIgnored", false, true, true, true, 'I'},
+                    FolderCase{"UserFolderIgnoredEvenAlone", false, true, false, false, 'P'},
+                    // Found nowhere: the loader's message names where the picture should be.
+                    FolderCase{"MissingBuildTreeNamesTheProgramFolder", false, false, false, false, 'P'},
+                    FolderCase{"MissingInstalledNamesTheInstalledFolder", false, false, false, true, 'I'}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -20,8 +20,7 @@ QString DroppedFile(const QMimeData* data) {
 
 }  // namespace
 
-TPictureWindow::TPictureWindow(const QString& caption)
-    : Image1(new TImage(this)), ContextMenu(new QMenu(this)) {
+TPictureWindow::TPictureWindow(const QString& caption) : Image1(new TImage(this)), ContextMenu(new QMenu(this)) {
     setWindowTitle(caption);
     setAcceptDrops(true);
     LoadAction = ContextMenu->addAction(QStringLiteral("Load…"));

@@ -189,8 +189,7 @@ void FetchFile(const std::string& url, const std::string& fileName, const FetchO
     // A failed fetch is silent: start-up loads whatever file is there.
     try {
         Fetch(url, fileName, options);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void FetchFile(const std::string& url, const std::string& fileName) { FetchFile(url, fileName, FetchOptions{}); }
@@ -203,8 +202,7 @@ void DownloadSamples(const std::string& destination) {
         if (base.back() == '/') base.pop_back();
         CreateFolder(destination);
         for (const char* name : kSampleNames) FetchFile(base + kSampleFolder + name, destination + name);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 }  // namespace terrella

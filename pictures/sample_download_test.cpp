@@ -6,10 +6,10 @@
 #include <set>
 #include <string>
 
-#include "testsupport/download_test_support.h"
-#include "testsupport/loopback_http_server.h"
 #include "pictures/sample_download.h"
 #include "pictures/sample_fetch.h"
+#include "testsupport/download_test_support.h"
+#include "testsupport/loopback_http_server.h"
 
 namespace terrella {
 namespace {
@@ -69,33 +69,48 @@ TEST_P(FetchOutcome, ReplacesTheFileOnlyWhenTheTransferCompletes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Download, FetchOutcome, testing::Values(
-    FetchCase{"Ok200", ServeFresh, true},
-    FetchCase{"LengthUnannounced",
-              [](Exchange& x) { x.SendHead(200, ""); x.Send(FreshPicture()); }, true},
-    FetchCase{"RedirectedOnce",
-              [](Exchange& x) {
-                  if (x.Target() == "/moved/Conus.bmp") ServeFresh(x);
-                  else x.Respond(302, "", "Location: /moved/Conus.bmp\r\n");
-              }, true},
-    FetchCase{"NotFound404", [](Exchange& x) { x.Respond(404, "<h1>Not Found</h1>"); }, false},
-    FetchCase{"ServerError500", [](Exchange& x) { x.Respond(500, "<h1>Oops</h1>"); }, false},
-    // Complete and empty, yet not a 2xx: must not leave an empty picture behind.
-    FetchCase{"Found302WithoutLocation", [](Exchange& x) { x.Respond(302, ""); }, false},
-    FetchCase{"EmptyOk200", [](Exchange& x) { x.Respond(200, ""); }, false},
-    FetchCase{"NoContent204", [](Exchange& x) { x.Respond(204, ""); }, false},
-    FetchCase{"EmptyOk200Unannounced", [](Exchange& x) { x.SendHead(200, ""); }, false},
-    FetchCase{"CutOffHalfway", SendHalfThenClose, false},
-    FetchCase{"ChunkedCutOff",
-              [](Exchange& x) {
-                  x.SendHead(200, "Transfer-Encoding: chunked\r\n");
-                  x.Send("1000\r\n" + FreshPicture().substr(0, 0x1000) + "\r\n");
-              }, false},
-    FetchCase{"StallsMidBody", [](Exchange& x) { SendHalfThenClose(x); x.WaitUntilClosed(); }, false},
-    FetchCase{"NeverAnswers", [](Exchange& x) { x.WaitUntilClosed(); }, false},
-    FetchCase{"RedirectLoop", [](Exchange& x) { x.Respond(302, "", "Location: /pg/Conus.bmp\r\n"); }, false},
-    FetchCase{"RedirectToLocalFile",
-              [](Exchange& x) { x.Respond(302, "", "Location: file:///etc/passwd\r\n"); }, false}),
+INSTANTIATE_TEST_SUITE_P(
+    Download, FetchOutcome,
+    testing::Values(FetchCase{"Ok200", ServeFresh, true},
+                    FetchCase{"LengthUnannounced",
+                              [](Exchange& x) {
+                                  x.SendHead(200, "");
+                                  x.Send(FreshPicture());
+                              },
+                              true},
+                    FetchCase{"RedirectedOnce",
+                              [](Exchange& x) {
+                                  if (x.Target() == "/moved/Conus.bmp")
+                                      ServeFresh(x);
+                                  else
+                                      x.Respond(302, "", "Location: /moved/Conus.bmp\r\n");
+                              },
+                              true},
+                    FetchCase{"NotFound404", [](Exchange& x) { x.Respond(404, "<h1>Not Found</h1>"); }, false},
+                    FetchCase{"ServerError500", [](Exchange& x) { x.Respond(500, "<h1>Oops</h1>"); }, false},
+                    // Complete and empty, yet not a 2xx: must not leave an empty picture behind.
+                    FetchCase{"Found302WithoutLocation", [](Exchange& x) { x.Respond(302, ""); }, false},
+                    FetchCase{"EmptyOk200", [](Exchange& x) { x.Respond(200, ""); }, false},
+                    FetchCase{"NoContent204", [](Exchange& x) { x.Respond(204, ""); }, false},
+                    FetchCase{"EmptyOk200Unannounced", [](Exchange& x) { x.SendHead(200, ""); }, false},
+                    FetchCase{"CutOffHalfway", SendHalfThenClose, false},
+                    FetchCase{"ChunkedCutOff",
+                              [](Exchange& x) {
+                                  x.SendHead(200, "Transfer-Encoding: chunked\r\n");
+                                  x.Send("1000\r\n" + FreshPicture().substr(0, 0x1000) + "\r\n");
+                              },
+                              false},
+                    FetchCase{"StallsMidBody",
+                              [](Exchange& x) {
+                                  SendHalfThenClose(x);
+                                  x.WaitUntilClosed();
+                              },
+                              false},
+                    FetchCase{"NeverAnswers", [](Exchange& x) { x.WaitUntilClosed(); }, false},
+                    FetchCase{"RedirectLoop", [](Exchange& x) { x.Respond(302, "", "Location: /pg/Conus.bmp\r\n"); },
+                              false},
+                    FetchCase{"RedirectToLocalFile",
+                              [](Exchange& x) { x.Respond(302, "", "Location: file:///etc/passwd\r\n"); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PictureDirectory, ConnectionRefusedKeepsTheFile) {
@@ -139,10 +154,9 @@ TEST_P(HugeBody, IsAbandonedAndKeepsTheFile) {
     EXPECT_LT(server.BytesSent(), kHugeBytes) << "the client read the whole body";
 }
 
-INSTANTIATE_TEST_SUITE_P(Download, HugeBody, testing::Values(
-    HugeCase{"LengthAnnounced", true},
-    HugeCase{"LengthUnannounced", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Download, HugeBody,
+                         testing::Values(HugeCase{"LengthAnnounced", true}, HugeCase{"LengthUnannounced", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- The local side failing ---------------------------------------------------------------
 
@@ -169,7 +183,8 @@ TEST_F(PictureDirectory, ReplacedFileKeepsItsModeAndNewFileIsReadable) {
     FetchFile(server.Base() + "/a", (dir_ / "Conus.bmp").string(), kQuick);
     FetchFile(server.Base() + "/b", (dir_ / "EarthMap.bmp").string(), kQuick);
 
-    struct stat replaced {}, created {};
+    struct stat replaced {
+    }, created{};
     ASSERT_EQ(::stat((dir_ / "Conus.bmp").c_str(), &replaced), 0);
     ASSERT_EQ(::stat((dir_ / "EarthMap.bmp").c_str(), &created), 0);
     EXPECT_EQ(replaced.st_mode & 0777, 0640u);

@@ -9,8 +9,8 @@ namespace terrella {
 inline constexpr std::int64_t kMaxSampleBytes = 64 * 1024 * 1024;
 
 struct FetchOptions {
-    long connectTimeoutMs = 5'000;   // from the start until the server accepts
-    long totalTimeoutMs = 60'000;    // the whole transfer, redirects included
+    long connectTimeoutMs = 5'000;        // from the start until the server accepts
+    long totalTimeoutMs = 60'000;         // the whole transfer, redirects included
     long lowSpeedBytesPerSecond = 1'024;  // below this for lowSpeedSeconds, the server counts as stalled
     long lowSpeedSeconds = 15;
     long maxRedirects = 5;

@@ -22,10 +22,10 @@ class TViewWindow : public QWidget {
 public:
     TViewWindow();
 
-    TDraw3D View;          // the view picture and every field of a render
-    QFrame* Panel;         // raised bevel of one pixel
-    TImage* Image;         // shows View.ViewPicture, its pixel (0, 0) at window pixel (1, 1)
-    TImage* MemoryImage;   // hidden; no operation uses it
+    TDraw3D View;           // the view picture and every field of a render
+    QFrame* Panel;          // raised bevel of one pixel
+    TImage* Image;          // shows View.ViewPicture, its pixel (0, 0) at window pixel (1, 1)
+    TImage* MemoryImage;    // hidden; no operation uses it
     TInspector* Inspector;  // probes, coverage and overlays, drawn over Image
 
     // View.InitPicture, and Panel and Image given the picture's size (no longer filling
@@ -52,7 +52,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    bool aligned_ = true;  // Panel and Image fill the window until InitPicture
+    bool aligned_ = true;     // Panel and Image fill the window until InitPicture
     QString lastSaveFolder_;  // for this run only: nothing is kept between runs
 };
 

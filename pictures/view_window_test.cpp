@@ -8,9 +8,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "testsupport/desktop_fixture.h"
 #include "panel/control_panel.h"
 #include "pictures/picture_file.h"
+#include "testsupport/desktop_fixture.h"
 
 namespace terrella {
 namespace {

@@ -11,15 +11,20 @@
 // stands for RowKernel/RowKernelRows.MatchesTheExactStepsRowByRow in render/row_kernel_test.cpp,
 // whose edge rows must reach the steps).
 //
-// | decision                         | bound on the difference        | margin                         | test at the edge |
+// | decision                         | bound on the difference        | margin                         | test at the
+// edge |
 // |----------------------------------|--------------------------------|--------------------------------|------------------|
-// | pixel rounding: column, line     | 1e-14 · (|S|·Σ|Axis|·2 + |O| + 1) | kPixelMargin · (|S|·Σ|Axis|·kPixelReach + |O| + 1) | RenderDifferential.RoundingTiesAndTheRim, RowKernelRows…/Ties |
-// | visibility: sign of Normal · P   | 1e-14 · Σ|Normal|              | kVisibilityMargin · Σ|Normal|  | RenderPassRim.APointExactlyOnTheRimIsNotDrawn, RowKernelRows…/Rim |
-// | sign of CosEye: of −P · (Eye − P) | 1e-14 · (Σ|Eye| + 3)          | kEyeSideMargin · (Σ|Eye| + kEyeSideSlack) | ShadingDifferential.NearFloatMidpointsAndTheTouchingPlane, RowKernelRows…/EyeOnTheGlobe |
-// | start Intensity to single        | 2e-15 · (1 + |cos|)            | kCosineMargin · (1 + |cos|)    | ShadingDifferential.NearFloatMidpointsAndTheTouchingPlane |
-// | land Intensity to single         | 5e-16 relative                 | kCurveMargin relative          | terrella_light_curve_check (every float; by hand) |
-// | water angle, water Intensity     | 1e-15 relative                 | kCurveMargin relative          | terrella_light_curve_check |
-// | water factor taken as 1          | factor − 1 ≤ 5.1e-13 for k ≥ kWaterFactorNearOne | kWaterFactorMargin relative | terrella_light_curve_check |
+// | pixel rounding: column, line     | 1e-14 · (|S|·Σ|Axis|·2 + |O| + 1) | kPixelMargin · (|S|·Σ|Axis|·kPixelReach +
+// |O| + 1) | RenderDifferential.RoundingTiesAndTheRim, RowKernelRows…/Ties | | visibility: sign of Normal · P   | 1e-14
+// · Σ|Normal|              | kVisibilityMargin · Σ|Normal|  | RenderPassRim.APointExactlyOnTheRimIsNotDrawn,
+// RowKernelRows…/Rim | | sign of CosEye: of −P · (Eye − P) | 1e-14 · (Σ|Eye| + 3)          | kEyeSideMargin · (Σ|Eye| +
+// kEyeSideSlack) | ShadingDifferential.NearFloatMidpointsAndTheTouchingPlane, RowKernelRows…/EyeOnTheGlobe | | start
+// Intensity to single        | 2e-15 · (1 + |cos|)            | kCosineMargin · (1 + |cos|)    |
+// ShadingDifferential.NearFloatMidpointsAndTheTouchingPlane | | land Intensity to single         | 5e-16 relative |
+// kCurveMargin relative          | terrella_light_curve_check (every float; by hand) | | water angle, water Intensity
+// | 1e-15 relative                 | kCurveMargin relative          | terrella_light_curve_check | | water factor taken
+// as 1          | factor − 1 ≤ 5.1e-13 for k ≥ kWaterFactorNearOne | kWaterFactorMargin relative |
+// terrella_light_curve_check |
 //
 // The bounds: a globe point in double differs from the stored one by at most 4.1 · 2^-53 of
 // a component (9.1e-16 at radius 2); the regrouped projection, offset and dot products add a
@@ -53,10 +58,10 @@ inline constexpr double kWaterFactorNearOne = -0.9;
 
 // Guards: views the fast sweep leaves to the steps, where a value could leave the range in
 // which the bounds above hold, or where the steps raise.
-inline constexpr double kGlobeReach = 2.0001;         // largest |component| of a globe point
-inline constexpr double kPixelRange = 2e9;            // a projected pixel must stay within ±this
-inline constexpr double kCoefficientLimit = 1e6;      // Σ|Axis| and Σ|Normal| below this
-inline constexpr double kEyeSizeLimit = 1e100;        // Σ|Eye| below this (the dot products could overflow)
+inline constexpr double kGlobeReach = 2.0001;     // largest |component| of a globe point
+inline constexpr double kPixelRange = 2e9;        // a projected pixel must stay within ±this
+inline constexpr double kCoefficientLimit = 1e6;  // Σ|Axis| and Σ|Normal| below this
+inline constexpr double kEyeSizeLimit = 1e100;    // Σ|Eye| below this (the dot products could overflow)
 inline constexpr double kLightLengthLow = 0.5, kLightLengthHigh = 2;  // the light about unit length
 
 }  // namespace terrella::margin

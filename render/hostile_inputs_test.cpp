@@ -12,9 +12,8 @@
 namespace terrella {
 namespace {
 
-const std::set<std::string> kSystemMessages = {
-    "Floating point division by zero", "Invalid floating point operation", "Floating point overflow",
-    "Scan line index out of range"};
+const std::set<std::string> kSystemMessages = {"Floating point division by zero", "Invalid floating point operation",
+                                               "Floating point overflow", "Scan line index out of range"};
 
 // A texture with land, water and black texels, so every shading path runs.
 Picture StripedTexture(int width, int height) {

@@ -50,9 +50,9 @@ TDraw3D PassInputsOf(const TDraw3D& view);
 
 // A pass run again for the inspector, on a copy of the view state.
 struct InspectedPass {
-    TDraw3D view;         // as the pass left it, its picture included
+    TDraw3D view;  // as the pass left it, its picture included
     RenderCounts counts;
-    std::string error;    // the message that ended the pass, empty when it finished
+    std::string error;  // the message that ended the pass, empty when it finished
 };
 
 // Renders from `inputs`, the view state as ReadParameters leaves it before a pass (its

@@ -200,14 +200,14 @@ TEST_P(HoleRule, NeedsWritesOnBothSidesInItsRowAndItsColumn) {
     EXPECT_EQ(coverage.Summary().holes, GetParam().hole ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Coverage, HoleRule, testing::Values(
-    HoleCase{"Enclosed", {".o.", "o.o", ".o."}, true},
-    HoleCase{"OnlyInItsRow", {"...", "o.o", "..."}, false},
-    HoleCase{"OnlyInItsColumn", {".o.", "...", ".o."}, false},
-    HoleCase{"OpenBelow", {".o.", "o.o", "..."}, false},
-    HoleCase{"WrittenItself", {".o.", "ooo", ".o."}, false},
-    HoleCase{"CornersDoNotCount", {"o.o", "...", "o.o"}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Coverage, HoleRule,
+                         testing::Values(HoleCase{"Enclosed", {".o.", "o.o", ".o."}, true},
+                                         HoleCase{"OnlyInItsRow", {"...", "o.o", "..."}, false},
+                                         HoleCase{"OnlyInItsColumn", {".o.", "...", ".o."}, false},
+                                         HoleCase{"OpenBelow", {".o.", "o.o", "..."}, false},
+                                         HoleCase{"WrittenItself", {".o.", "ooo", ".o."}, false},
+                                         HoleCase{"CornersDoNotCount", {"o.o", "...", "o.o"}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The reverse probe finds a texel where the pass put it: the last texel written to a pixel
 // lands there and shows, the first of several is overwritten by the others, and a texel of
@@ -239,7 +239,6 @@ TEST(InspectionTexelProbe, FindsWhereATexelLandsOrThatItFacesAway) {
     EXPECT_FALSE(second.texels[2].visits[0].visible);
     EXPECT_LT(second.texels[2].visits[0].normalDot, 0);
 }
-
 
 // The desktop runs the last pass again from the state it left: the light angles, turned to
 // radians by the pass, come back as degrees that give the very same light.
@@ -275,12 +274,11 @@ TEST_P(PassAgain, FromTheStateItLeftGivesTheSamePicture) {
     EXPECT_TRUE(again.view.ViewPicture == view.ViewPicture);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inspection, PassAgain, testing::Values(
-    LightCase{"PanelDefaults", "49", "13"},
-    LightCase{"NegativeAndFractional", "-123.456", "-89.999"},
-    LightCase{"Tiny", "1e-300", "0.1"},
-    LightCase{"ManyTurns", "7200.5", "-1e6"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Inspection, PassAgain,
+                         testing::Values(LightCase{"PanelDefaults", "49", "13"},
+                                         LightCase{"NegativeAndFractional", "-123.456", "-89.999"},
+                                         LightCase{"Tiny", "1e-300", "0.1"}, LightCase{"ManyTurns", "7200.5", "-1e6"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace terrella

@@ -58,7 +58,7 @@ struct Scene {
     bool freeY2 = false;  // Y2 set on its own, not derived
     double y2 = 0;
     double phiEndScale = 1, thetaEnd = 0;  // 0: the limits ReadParameters sets
-    bool ownLimits = false;                  // all four sweep limits as below
+    bool ownLimits = false;                // all four sweep limits as below
     double phiStart = 0, phiEnd = 0, thetaStart = 0, thetaLimit = 0;
     Picture texture, background;
     int width = 0, height = 0;  // as the texture window reports them
@@ -69,7 +69,11 @@ class RecordingHost : public RenderHost {
 public:
     RecordingHost(TDraw3D& view, Picture& texture, const Picture& background, RenderCounts& counts,
                   const Interruption& interruption, PassFunction pass)
-        : view_(view), texture_(texture), background_(background), counts_(counts), interruption_(interruption),
+        : view_(view),
+          texture_(texture),
+          background_(background),
+          counts_(counts),
+          interruption_(interruption),
           pass_(pass) {}
 
     std::vector<std::uint64_t> log;
@@ -229,8 +233,16 @@ public:
                 switch (Int(0, 19)) {
                     case 0: r = g = b = 0; break;
                     case 1: r = g = b = Int(0, 255); break;
-                    case 2: r = Int(0, 200); g = Int(0, 200); b = std::max(r, g); break;
-                    case 3: r = Int(0, 255); g = Int(222, 255); b = Int(0, 255); break;
+                    case 2:
+                        r = Int(0, 200);
+                        g = Int(0, 200);
+                        b = std::max(r, g);
+                        break;
+                    case 3:
+                        r = Int(0, 255);
+                        g = Int(222, 255);
+                        b = Int(0, 255);
+                        break;
                     default:
                         if (water) {
                             r = Int(0, 120);
@@ -324,9 +336,9 @@ public:
         return "view " + std::to_string(s.viewWidth) + "x" + std::to_string(s.viewHeight) + ", texture " +
                std::to_string(s.texture.Width()) + "x" + std::to_string(s.texture.Height()) + " given as " +
                std::to_string(s.width) + "x" + std::to_string(s.height) + ", background " +
-               std::to_string(s.background.Width()) + "x" + std::to_string(s.background.Height()) + ", window " +
-               t.X1 + " " + t.X2 + " " + t.Y1 + (s.freeY2 ? " Y2 " + Text(s.y2) : "") + ", view " + t.AlfaView +
-               " " + t.BetaView + " " + t.D + ", light " + t.AlfaLight + " " + t.BetaLight + ", interrupted at " +
+               std::to_string(s.background.Width()) + "x" + std::to_string(s.background.Height()) + ", window " + t.X1 +
+               " " + t.X2 + " " + t.Y1 + (s.freeY2 ? " Y2 " + Text(s.y2) : "") + ", view " + t.AlfaView + " " +
+               t.BetaView + " " + t.D + ", light " + t.AlfaLight + " " + t.BetaLight + ", interrupted at " +
                std::to_string(s.interruption.at);
     }
 
@@ -367,7 +379,8 @@ TEST(ShadingDifferential, NearFloatMidpointsAndTheTouchingPlane) {
         const int r = byte(random), g = byte(random);
         a.Red = std::uint8_t(r);
         a.Green = std::uint8_t(g);
-        a.Blue = std::uint8_t(water ? std::min(255, std::max(r, g) + 1 + byte(random) % 60) : byte(random) % (std::max(r, g) + 1));
+        a.Blue = std::uint8_t(water ? std::min(255, std::max(r, g) + 1 + byte(random) % 60)
+                                    : byte(random) % (std::max(r, g) + 1));
         TDraw3D b = a;
         ShadingVectors vectors;
         ShadePoint(a, vectors);
@@ -379,7 +392,6 @@ TEST(ShadingDifferential, NearFloatMidpointsAndTheTouchingPlane) {
     }
     EXPECT_GT(compared, 150000);
 }
-
 
 TEST(RenderDifferential, RandomSmallScenes) {
     SceneMaker maker(20250611);
@@ -458,9 +470,9 @@ TEST(RenderDifferential, AccumulatedAnglesThatOverflow) {
         double phiStart, phiEnd, thetaStart, thetaEnd;
     };
     // Latitudes 2^1022, 2^1023 and 1.5 · 2^1023, all exact; the next sum is 2^1024.
-    for (const Limits limits : {Limits{0, 6.283185307179586, std::ldexp(1.0, 1022), 1.5 * std::ldexp(1.0, 1023)},
-                                Limits{std::ldexp(1.0, 1022), 1.5 * std::ldexp(1.0, 1023), -1.5707963267948966,
-                                       1.5707963267948966}}) {
+    for (const Limits limits :
+         {Limits{0, 6.283185307179586, std::ldexp(1.0, 1022), 1.5 * std::ldexp(1.0, 1023)},
+          Limits{std::ldexp(1.0, 1022), 1.5 * std::ldexp(1.0, 1023), -1.5707963267948966, 1.5707963267948966}}) {
         Scene scene;
         scene.ownLimits = true;
         scene.phiStart = limits.phiStart;
@@ -552,12 +564,12 @@ TEST_P(ChosenViews, DrawTheLiteralPassesPicture) {
     EXPECT_EQ(outcome.error, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(RenderDifferential, ChosenViews, testing::Values(
-    ChosenView{"PanelDefaults", 1100, 60, {}},
-    ChosenView{"AnotherSide", 1500, 333, FromAnotherSide()},
-    ChosenView{"EyeCloseAbove", 1200, 100, EyeCloseAbove()},
-    ChosenView{"NarrowTexture", 640, 320, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(RenderDifferential, ChosenViews,
+                         testing::Values(ChosenView{"PanelDefaults", 1100, 60, {}},
+                                         ChosenView{"AnotherSide", 1500, 333, FromAnotherSide()},
+                                         ChosenView{"EyeCloseAbove", 1200, 100, EyeCloseAbove()},
+                                         ChosenView{"NarrowTexture", 640, 320, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace terrella

@@ -206,13 +206,17 @@ TEST(RenderPassSweep, TheColumnAfterWMinus1Is0) {
     // pixel shows the last one read.
     const int w = 1100, h = 5;
     const int last = (1070 + LongitudesPerRow(w) - 1) % w;
-    const Picture texture = Filled(w, h, [&](int x, int y) { return x == last && y == h - 1 ? Rgb{150, 120, 90} : Rgb{0, 0, 0}; });
+    const Picture texture = Filled(w, h, [&](int x, int y) {
+        return x == last && y == h - 1 ? Rgb{150, 120, 90} : Rgb{0, 0, 0};
+    });
     const Outcome lit = Render(texture, DefaultBackground(), fromBelow);
     ASSERT_EQ(lit.error, "");
     const ScreenPoint pole = ScreenOf(lit.view, {0, 0, -2});
     EXPECT_NE(GetPixel(lit.view.ViewPicture, pole.X, pole.Y), (Rgb{0, 0, 0}));
     // Moving the lit texel one column back leaves the pole black.
-    const Picture before = Filled(w, h, [&](int x, int y) { return x == last - 1 && y == h - 1 ? Rgb{150, 120, 90} : Rgb{0, 0, 0}; });
+    const Picture before = Filled(w, h, [&](int x, int y) {
+        return x == last - 1 && y == h - 1 ? Rgb{150, 120, 90} : Rgb{0, 0, 0};
+    });
     const Outcome dark = Render(before, DefaultBackground(), fromBelow);
     EXPECT_EQ(GetPixel(dark.view.ViewPicture, pole.X, pole.Y), (Rgb{0, 0, 0}));
 }
@@ -249,7 +253,7 @@ TEST(RenderPassGauge, RefreshesFollowEveryTextureRowThatIsAMultipleOf50AndTheEnd
     std::vector<int> expected;
     for (int k = 1; k <= o.counts.rows; ++k)
         if ((h - k) % 50 == 0) expected.push_back(k);  // texture row h − k
-    expected.push_back(int(o.counts.rows));           // the final repaint
+    expected.push_back(int(o.counts.rows));            // the final repaint
     EXPECT_EQ(o.host.repaintAfterRows, expected);
     EXPECT_EQ(o.host.repaintAfterRows.front(), 50);  // texture row 950
     if (o.counts.rows == h) {
@@ -522,10 +526,10 @@ TEST_P(UniformLandGlobePoint, ShowsTheWorkedShadingAroundIt) {
 // Under the light the intensity is 1 within a hair, and the land curve gives
 // 1.15 · 1^1.5 = 1.15 (a little less in single precision): 150 · 1.15 = 172.5 → 172,
 // 120 · 1.15 = 138 → 137, 90 · 1.15 = 103.5 → 103. Beyond the terminator all is black.
-INSTANTIATE_TEST_SUITE_P(RenderPassPicture, UniformLandGlobePoint, testing::Values(
-    GlobePointCase{"UnderTheLight", 13, 49, {172, 137, 103}},
-    GlobePointCase{"AwayFromTheLight", 0, 300, {0, 0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(RenderPassPicture, UniformLandGlobePoint,
+                         testing::Values(GlobePointCase{"UnderTheLight", 13, 49, {172, 137, 103}},
+                                         GlobePointCase{"AwayFromTheLight", 0, 300, {0, 0, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace terrella

@@ -20,9 +20,9 @@ Picture MixedTexture(int width, int height) {
         std::uint8_t* row = texture.ScanLine(y);
         for (int x = 0; x < width; ++x) {
             const int kind = (x / 7 + y / 3) % 3;
-            row[3 * x] = std::uint8_t(kind == 1 ? 200 : 40 + y);           // blue
-            row[3 * x + 1] = std::uint8_t(kind == 2 ? 0 : 90 + x % 100);   // green
-            row[3 * x + 2] = std::uint8_t(kind == 2 ? 0 : 60 + x % 120);   // red
+            row[3 * x] = std::uint8_t(kind == 1 ? 200 : 40 + y);          // blue
+            row[3 * x + 1] = std::uint8_t(kind == 2 ? 0 : 90 + x % 100);  // green
+            row[3 * x + 2] = std::uint8_t(kind == 2 ? 0 : 60 + x % 120);  // red
         }
     }
     return texture;
@@ -89,8 +89,10 @@ TEST(RenderView, NumbersAndTheirTextsGiveTheSameStateAndPicture) {
         RenderView(fromValues, defaults ? ViewParameters{} : values, PicturesOf(texture, background), host,
                    valueCounts);
         EXPECT_TRUE(fromTexts.ViewPicture == fromValues.ViewPicture);
-        for (const auto& [a, b] : {std::pair{fromTexts.Y2, fromValues.Y2}, {fromTexts.AlfaLight, fromValues.AlfaLight},
-                                  {fromTexts.ThetaEnd, fromValues.ThetaEnd}, {fromTexts.D, fromValues.D}})
+        for (const auto& [a, b] : {std::pair{fromTexts.Y2, fromValues.Y2},
+                                   {fromTexts.AlfaLight, fromValues.AlfaLight},
+                                   {fromTexts.ThetaEnd, fromValues.ThetaEnd},
+                                   {fromTexts.D, fromValues.D}})
             EXPECT_EQ(Bits(a), Bits(b));
         EXPECT_EQ(fromTexts.Eye, fromValues.Eye);
         EXPECT_EQ(textCounts.visible, valueCounts.visible);

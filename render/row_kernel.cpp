@@ -8,8 +8,10 @@
 namespace terrella {
 
 Snapshot::Snapshot(const TDraw3D& view)
-    : bits(view.ViewPicture.Bits()), pictureWidth(view.ViewPicture.Width()),
-      pictureHeight(view.ViewPicture.Height()), stride(view.ViewPicture.Stride()) {
+    : bits(view.ViewPicture.Bits()),
+      pictureWidth(view.ViewPicture.Width()),
+      pictureHeight(view.ViewPicture.Height()),
+      stride(view.ViewPicture.Stride()) {
     CopyFields(FieldRole::SetUp, view, setUp);
 }
 
@@ -47,9 +49,9 @@ void RowKernel::Prepare(RowWork& row, int texRow, double theta, const Picture& t
 bool RowKernel::BuildTables(int width, int firstColumn) {
     using namespace margin;
     const TDraw3D& s = snapshot_.setUp;
-    for (double x : {s.PhiStart, s.PhiStep, s.PhiEnd, s.SX, s.SY, s.OX, s.OY, s.AxisX.X, s.AxisX.Y, s.AxisY.X, s.AxisY.Y,
-                     s.AxisZ.X, s.AxisZ.Y, s.Normal.x, s.Normal.y, s.Normal.z, s.Light.x, s.Light.y, s.Light.z, s.Eye.x,
-                     s.Eye.y, s.Eye.z})
+    for (double x : {s.PhiStart, s.PhiStep, s.PhiEnd,  s.SX,      s.SY,      s.OX,       s.OY,       s.AxisX.X,
+                     s.AxisX.Y,  s.AxisY.X, s.AxisY.Y, s.AxisZ.X, s.AxisZ.Y, s.Normal.x, s.Normal.y, s.Normal.z,
+                     s.Light.x,  s.Light.y, s.Light.z, s.Eye.x,   s.Eye.y,   s.Eye.z})
         if (!std::isfinite(x)) return false;
     if (!(s.PhiStep > 0)) return false;
 

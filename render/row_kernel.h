@@ -141,8 +141,10 @@ template <bool kBuffered, class Observer>
     bool screened = false;
     try {
         const TVector p = Point(row, j);
-        const double qx = StoreDouble(Extended(s.AxisX.X) * p.x + Extended(s.AxisY.X) * p.y + Extended(s.AxisZ.X) * p.z);
-        const double qy = StoreDouble(Extended(s.AxisX.Y) * p.x + Extended(s.AxisY.Y) * p.y + Extended(s.AxisZ.Y) * p.z);
+        const double qx =
+            StoreDouble(Extended(s.AxisX.X) * p.x + Extended(s.AxisY.X) * p.y + Extended(s.AxisZ.X) * p.z);
+        const double qy =
+            StoreDouble(Extended(s.AxisX.Y) * p.x + Extended(s.AxisY.Y) * p.y + Extended(s.AxisZ.Y) * p.z);
         const int column = Round(Extended(s.SX) * qx + s.OX);
         const int line = Round(Extended(s.OY) - Extended(s.SY) * qy);
         screened = true;
@@ -160,8 +162,7 @@ template <bool kBuffered, class Observer>
         const bool onPicture = column >= 0 && column < viewWidth_ && line >= 0 && line < viewHeight_;
         observer.Texel(row, j, texCol, ScreenPoint{column, line}, tally.red, tally.green, tally.blue, onPicture);
         if (!onPicture) return tally;
-        const std::uint32_t offset =
-            std::uint32_t(line) * std::uint32_t(snapshot_.stride) + 3 * std::uint32_t(column);
+        const std::uint32_t offset = std::uint32_t(line) * std::uint32_t(snapshot_.stride) + 3 * std::uint32_t(column);
         if constexpr (kBuffered) {
             row.writes[tally.writes++] = {offset, tally.blue, tally.green, tally.red};
         } else {

@@ -45,7 +45,7 @@ Picture MixedTexture(int width, int height) {
         for (int x = 0; x < width; ++x) {
             const unsigned h = unsigned(x) * 2654435761u ^ unsigned(y) * 40503u;
             const bool water = (h >> 7) % 3 == 0;
-            row[3 * x] = std::uint8_t(water ? 180 + h % 70 : h % 120);                 // blue
+            row[3 * x] = std::uint8_t(water ? 180 + h % 70 : h % 120);                      // blue
             row[3 * x + 1] = std::uint8_t((h >> 9) % 4 == 0 ? 250 : 40 + (h >> 11) % 140);  // green
             row[3 * x + 2] = std::uint8_t((h >> 13) % 5 == 0 ? 0 : 30 + (h >> 15) % 150);   // red
         }
@@ -70,8 +70,8 @@ std::vector<TexelWrite> RowByTheSteps(const TDraw3D& view, const RowKernel& kern
         std::uint8_t red = texel[2], green = texel[1], blue = texel[0];
         TVector toCentre, toEye;
         ShadeExact(p, view.Eye, view.Light, red, green, blue, toCentre, toEye);
-        const bool written = pixel.X >= 0 && pixel.X < view.ViewPicture.Width() && pixel.Y >= 0 &&
-                             pixel.Y < view.ViewPicture.Height();
+        const bool written =
+            pixel.X >= 0 && pixel.X < view.ViewPicture.Width() && pixel.Y >= 0 && pixel.Y < view.ViewPicture.Height();
         texels.push_back({j, pixel, red, green, blue, written});
     }
     return texels;
@@ -137,15 +137,16 @@ TEST_P(RowKernelRows, MatchesTheExactStepsRowByRow) {
 // 1023 x 767 with X1 = −1, X2 = 1 puts the picture-plane line X = 0 on column 511.5.
 constexpr double kTieY1 = -767.0 / 1023;
 
-INSTANTIATE_TEST_SUITE_P(RowKernel, RowKernelRows, testing::Values(
-    KernelCase{"PanelDefaults", 1024, 768, {}, 1100, 60, false},
-    KernelCase{"AnotherSide", 1024, 768, {-3, 3.5, -2.2, 200, -35, 7, 170, -20}, 1500, 90, false},
-    // Longitude 45° (column 150 of 1201) projects onto a tie between two columns.
-    KernelCase{"Ties", 1023, 767, {-1, 1, kTieY1, 45, 45, 100, 30, 20}, 1201, 81, true},
-    // From above a pole, the middle row of an odd number lies on the rim.
-    KernelCase{"Rim", 1024, 768, {-4.5, 2.5, -2.5, 10, 90, 100, 49, 13}, 1100, 101, true},
-    // The eye on the globe, at a texel: there CosEye is 0 and only the steps can say so.
-    KernelCase{"EyeOnTheGlobe", 1024, 768, {-4.5, 2.5, -2.5, 30, 20, 2, 49, 13}, 361, 181, true}),
+INSTANTIATE_TEST_SUITE_P(
+    RowKernel, RowKernelRows,
+    testing::Values(KernelCase{"PanelDefaults", 1024, 768, {}, 1100, 60, false},
+                    KernelCase{"AnotherSide", 1024, 768, {-3, 3.5, -2.2, 200, -35, 7, 170, -20}, 1500, 90, false},
+                    // Longitude 45° (column 150 of 1201) projects onto a tie between two columns.
+                    KernelCase{"Ties", 1023, 767, {-1, 1, kTieY1, 45, 45, 100, 30, 20}, 1201, 81, true},
+                    // From above a pole, the middle row of an odd number lies on the rim.
+                    KernelCase{"Rim", 1024, 768, {-4.5, 2.5, -2.5, 10, 90, 100, 49, 13}, 1100, 101, true},
+                    // The eye on the globe, at a texel: there CosEye is 0 and only the steps can say so.
+                    KernelCase{"EyeOnTheGlobe", 1024, 768, {-4.5, 2.5, -2.5, 30, 20, 2, 49, 13}, 361, 181, true}),
     [](const testing::TestParamInfo<KernelCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -46,17 +46,18 @@ TEST_P(WorkedShading, DefaultSceneGivesTheWorkedColours) {
     EXPECT_EQ(view.Blue, c.outBlue);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shading, WorkedShading, testing::Values(
-    ShadeCase{"LandInLight", 20, 30, 150, 120, 90, 157, 126, 94},
-    ShadeCase{"WaterInLight", 20, 30, 20, 60, 140, 19, 58, 135},
-    ShadeCase{"WaterUnderTheLight", 13, 49, 20, 60, 140, 220, 244, 255},
-    ShadeCase{"LandUnderTheLightSinglePrecision", 13, 49, 150, 120, 90, 172, 137, 103},
-    ShadeCase{"LandUnderTheLightTurnsWhite", 13, 49, 230, 200, 150, 255, 255, 255},
-    ShadeCase{"SmallRedStillTurnsWhite", 13, 49, 222, 10, 5, 255, 255, 255},
-    ShadeCase{"AwayFromTheLight", 0, 300, 150, 120, 90, 0, 0, 0},
-    ShadeCase{"BlackStaysBlack", 13, 49, 0, 0, 0, 0, 0, 0},
-    ShadeCase{"BrightLandGreenIsCut", 13, 49, 100, 240, 100, 114, 255, 114}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shading, WorkedShading,
+                         testing::Values(ShadeCase{"LandInLight", 20, 30, 150, 120, 90, 157, 126, 94},
+                                         ShadeCase{"WaterInLight", 20, 30, 20, 60, 140, 19, 58, 135},
+                                         ShadeCase{"WaterUnderTheLight", 13, 49, 20, 60, 140, 220, 244, 255},
+                                         ShadeCase{"LandUnderTheLightSinglePrecision", 13, 49, 150, 120, 90, 172, 137,
+                                                   103},
+                                         ShadeCase{"LandUnderTheLightTurnsWhite", 13, 49, 230, 200, 150, 255, 255, 255},
+                                         ShadeCase{"SmallRedStillTurnsWhite", 13, 49, 222, 10, 5, 255, 255, 255},
+                                         ShadeCase{"AwayFromTheLight", 0, 300, 150, 120, 90, 0, 0, 0},
+                                         ShadeCase{"BlackStaysBlack", 13, 49, 0, 0, 0, 0, 0, 0},
+                                         ShadeCase{"BrightLandGreenIsCut", 13, 49, 100, 240, 100, 114, 255, 114}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShadePoint, WorkingVectorsHoldThisPoint) {
     TDraw3D view = DefaultScene();
@@ -134,7 +135,6 @@ TEST(ShadePoint, WhiteOnlyAboveTwoHundredFiftyFive) {
     EXPECT_EQ(above.view.Blue, 255);
 }
 
-
 // The values the inspector shows are those of the exact steps: the worked example's CosEye,
 // start Intensity and curve, and the class of the colour after the shadow test.
 struct StepsCase {
@@ -168,12 +168,14 @@ TEST_P(ShadingStepValues, AreTheWorkedOnes) {
     EXPECT_EQ(b, view.Blue);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shading, ShadingStepValues, testing::Values(
-    StepsCase{"LandInLight", 20, 30, 150, 120, 90, -0.942626, -0.942662, 1.052524, true, false},
-    StepsCase{"WaterInLight", 20, 30, 20, 60, 140, -0.942626, -0.942662, 0.970908, true, true},
-    StepsCase{"WaterUnderTheLight", 13, 49, 20, 60, 140, -0.773374, -1, 10, true, true},
-    // Blackened by the shadow test, the water texel is land by the colour rule.
-    StepsCase{"WaterAwayFromTheLight", 0, 300, 20, 60, 140, -0.291731, 0.317224, 0.205469, false, false}),
+INSTANTIATE_TEST_SUITE_P(
+    Shading, ShadingStepValues,
+    testing::Values(StepsCase{"LandInLight", 20, 30, 150, 120, 90, -0.942626, -0.942662, 1.052524, true, false},
+                    StepsCase{"WaterInLight", 20, 30, 20, 60, 140, -0.942626, -0.942662, 0.970908, true, true},
+                    StepsCase{"WaterUnderTheLight", 13, 49, 20, 60, 140, -0.773374, -1, 10, true, true},
+                    // Blackened by the shadow test, the water texel is land by the colour rule.
+                    StepsCase{"WaterAwayFromTheLight", 0, 300, 20, 60, 140, -0.291731, 0.317224, 0.205469, false,
+                              false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -21,7 +21,7 @@ struct TexelVisit {
     double phi = 0;           // Phi: longitude, radians
     double theta = 0;         // Theta: latitude, radians
     TVector point;            // P = SpherePoint(Phi, Theta)
-    double normalDot = 0;    // Normal · P: the point faces the eye when > 0
+    double normalDot = 0;     // Normal · P: the point faces the eye when > 0
     TPoint2D q;               // Q = Project(P)
     ScreenPoint screen;       // (ScreenX(Q.X), ScreenY(Q.Y))
     bool visible = false;     // Normal · P > 0; the fields below are only for a visible texel

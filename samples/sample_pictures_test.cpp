@@ -37,7 +37,10 @@ std::uint32_t LittleEndian(const QByteArray& bytes, int offset, int size) {
     return value;
 }
 
-struct BitmapCase { const char* name; int width, height; };
+struct BitmapCase {
+    const char* name;
+    int width, height;
+};
 
 class BuiltBitmap : public testing::TestWithParam<BitmapCase> {};
 
@@ -66,13 +69,17 @@ TEST_P(BuiltBitmap, IsA24BitBitmapOfTheCommittedPicture) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SamplePictures, BuiltBitmap, testing::Values(
-    BitmapCase{"EarthMap", kTextureWidth, kTextureHeight},
-    BitmapCase{"Conus", 1024, 768}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SamplePictures, BuiltBitmap,
+                         testing::Values(BitmapCase{"EarthMap", kTextureWidth, kTextureHeight},
+                                         BitmapCase{"Conus", 1024, 768}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A place whose class is certain a few texels around it; longitude east of Greenwich.
-struct LandmarkCase { const char* name; double latitudeDegrees, longitudeDegrees; bool water; };
+struct LandmarkCase {
+    const char* name;
+    double latitudeDegrees, longitudeDegrees;
+    bool water;
+};
 
 class TextureLandmark : public testing::TestWithParam<LandmarkCase> {};
 
@@ -88,26 +95,21 @@ TEST_P(TextureLandmark, FallsOnTheTexelTheRenderPassReads) {
     const int column = (kLongitudeZeroColumn + step) % kTextureWidth;
     const int row = static_cast<int>(std::lround((90.0 - c.latitudeDegrees) * (kTextureHeight - 1) / 180.0));
     const uchar* texel = texture.constScanLine(row) + 3 * column;
-    EXPECT_EQ(IsWater(texel), c.water) << "column " << column << ", row " << row << ": rgb "
-        << int(texel[0]) << " " << int(texel[1]) << " " << int(texel[2]);
+    EXPECT_EQ(IsWater(texel), c.water) << "column " << column << ", row " << row << ": rgb " << int(texel[0]) << " "
+                                       << int(texel[1]) << " " << int(texel[2]);
 }
 
-INSTANTIATE_TEST_SUITE_P(EarthMap, TextureLandmark, testing::Values(
-    LandmarkCase{"GulfOfGuinea", 0, 0, true},
-    LandmarkCase{"Sahara", 23, 10, false},
-    LandmarkCase{"London", 51.5, -0.1, false},
-    LandmarkCase{"EnglishChannel", 50.2, 0, true},
-    LandmarkCase{"Madagascar", -20, 46.5, false},
-    LandmarkCase{"MozambiqueChannel", -20, 40.5, true},
-    LandmarkCase{"CaspianSea", 42, 50.5, true},
-    LandmarkCase{"AmazonBasin", -5, -60, false},
-    LandmarkCase{"IndianOcean", -20, 75, true},
-    LandmarkCase{"PacificAtDateline", 0, 180, true},
-    LandmarkCase{"ChukotkaWestOfDateline", 66, 178, false},
-    LandmarkCase{"ChukotkaEastOfDateline", 66, -173, false},
-    LandmarkCase{"ArcticSeaIceAtNorthPole", 90, 0, true},
-    LandmarkCase{"AntarcticIceSheet", -80, 100, false},
-    LandmarkCase{"SouthPole", -90, 0, false}),
+INSTANTIATE_TEST_SUITE_P(
+    EarthMap, TextureLandmark,
+    testing::Values(LandmarkCase{"GulfOfGuinea", 0, 0, true}, LandmarkCase{"Sahara", 23, 10, false},
+                    LandmarkCase{"London", 51.5, -0.1, false}, LandmarkCase{"EnglishChannel", 50.2, 0, true},
+                    LandmarkCase{"Madagascar", -20, 46.5, false}, LandmarkCase{"MozambiqueChannel", -20, 40.5, true},
+                    LandmarkCase{"CaspianSea", 42, 50.5, true}, LandmarkCase{"AmazonBasin", -5, -60, false},
+                    LandmarkCase{"IndianOcean", -20, 75, true}, LandmarkCase{"PacificAtDateline", 0, 180, true},
+                    LandmarkCase{"ChukotkaWestOfDateline", 66, 178, false},
+                    LandmarkCase{"ChukotkaEastOfDateline", 66, -173, false},
+                    LandmarkCase{"ArcticSeaIceAtNorthPole", 90, 0, true},
+                    LandmarkCase{"AntarcticIceSheet", -80, 100, false}, LandmarkCase{"SouthPole", -90, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EarthMapTexture, EveryTexelClassAgreesWithTheLandMask) {

@@ -28,7 +28,8 @@ DecodedAnimation DecodeWebP(const QByteArray& bytes) {
         for (int y = 0; y < frame.Height(); ++y)
             for (int x = 0; x < frame.Width(); ++x)
                 for (int c = 0; c < 3; ++c)
-                    frame.ScanLine(y)[3 * x + c] = pixels[(std::size_t(y) * info.canvas_width + std::size_t(x)) * 4 + c];
+                    frame.ScanLine(y)[3 * x + c] =
+                        pixels[(std::size_t(y) * info.canvas_width + std::size_t(x)) * 4 + c];
         out.frames.push_back(std::move(frame));
         out.endsMs.push_back(timestamp);
     }

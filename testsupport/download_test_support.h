@@ -45,9 +45,15 @@ public:
     }
 
 private:
-    static constexpr const char* kNames[] = {"TERRELLA_SAMPLE_BASE", "http_proxy", "HTTP_PROXY", "HTTPS_PROXY",
-                                             "https_proxy", "ALL_PROXY", "all_proxy",
-                                             "NO_PROXY", "no_proxy"};
+    static constexpr const char* kNames[] = {"TERRELLA_SAMPLE_BASE",
+                                             "http_proxy",
+                                             "HTTP_PROXY",
+                                             "HTTPS_PROXY",
+                                             "https_proxy",
+                                             "ALL_PROXY",
+                                             "all_proxy",
+                                             "NO_PROXY",
+                                             "no_proxy"};
     std::vector<std::pair<std::string, std::string>> saved_;
 };
 

@@ -41,7 +41,7 @@ public:
     double PhiStart = 0;
     double PhiEnd = 0;
     double PhiStep = 0;
-    double Theta = 0;      // current latitude, radians
+    double Theta = 0;  // current latitude, radians
     double ThetaStart = 0;
     double ThetaEnd = 0;
     double ThetaStep = 0;

@@ -90,8 +90,7 @@ ParameterTexts StepLight(const ParameterTexts& texts, int right, int down) {
                      Number(texts.BetaLight) - kKeyStepDegrees * down);
 }
 
-ParameterTexts ZoomWorldWindow(const ParameterTexts& texts, double x, double y, double factor, int width,
-                               int height) {
+ParameterTexts ZoomWorldWindow(const ParameterTexts& texts, double x, double y, double factor, int width, int height) {
     const TDraw3D before = WorldWindow(texts, width, height);
     // The picture-plane point under the pointer: Column and Row solved for it.
     const double pointX = StoreDouble(Divide(x - Extended(before.OX), before.SX));
@@ -121,8 +120,7 @@ ParameterTexts ZoomWorldWindow(const ParameterTexts& texts, double x, double y, 
         for (long long r = right0 - kReach; r <= right0 + kReach; ++r) {
             const double newX1 = double(l) / 100, newX2 = double(r) / 100;
             const double newSpan = std::fabs(newX2 - newX1);
-            if ((newX2 - newX1 > 0) != (x2 - x1 > 0) || newSpan < kNarrowestWindow || newSpan > kWidestWindow)
-                continue;
+            if ((newX2 - newX1 > 0) != (x2 - x1 > 0) || newSpan < kNarrowestWindow || newSpan > kWidestWindow) continue;
             // The way asked, and not more than a whole step further.
             if ((span < oldSpan ? newSpan >= oldSpan : newSpan <= oldSpan) ||
                 std::fabs(std::log(newSpan / span)) > std::log(kZoomStep))

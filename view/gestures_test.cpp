@@ -121,8 +121,8 @@ TEST(LightDrag, TheLitPointFollowsThePointer) {
         const char* betaLight;
         double right, down;
     };
-    for (const Move& m : {Move{"10", "0", 9, 0}, Move{"10", "0", -9, 0}, Move{"10", "25", 0, 9},
-                          Move{"10", "25", 0, -9}}) {
+    for (const Move& m :
+         {Move{"10", "0", 9, 0}, Move{"10", "0", -9, 0}, Move{"10", "25", 0, 9}, Move{"10", "25", 0, -9}}) {
         ParameterTexts texts;
         texts.AlfaLight = m.alfaLight;
         texts.BetaLight = m.betaLight;

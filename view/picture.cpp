@@ -43,8 +43,6 @@ std::uint8_t* Picture::ScanLine(int row) {
     return bytes_.data() + std::size_t(row) * std::size_t(stride_);
 }
 
-const std::uint8_t* Picture::ScanLine(int row) const {
-    return const_cast<Picture*>(this)->ScanLine(row);
-}
+const std::uint8_t* Picture::ScanLine(int row) const { return const_cast<Picture*>(this)->ScanLine(row); }
 
 }  // namespace terrella

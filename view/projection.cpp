@@ -30,8 +30,14 @@ Extended Complement(double c) {
 
 ReducedAngle ReduceAlfa(double alfaDegrees) {
     ReducedAngle reduced{alfaDegrees, 0};
-    if (reduced.degrees > 90) { reduced.degrees -= 90; ++reduced.turns; }
-    if (reduced.degrees > 90) { reduced.degrees -= 90; ++reduced.turns; }
+    if (reduced.degrees > 90) {
+        reduced.degrees -= 90;
+        ++reduced.turns;
+    }
+    if (reduced.degrees > 90) {
+        reduced.degrees -= 90;
+        ++reduced.turns;
+    }
     return reduced;
 }
 
@@ -80,8 +86,7 @@ void TDraw3D::SetView(TVector& eye, double alfaDegrees, double betaDegrees, doub
     AxisZ = {0, StoreDouble(cosBeta)};
 
     if (alfa > 90) {
-        Normal = {StoreDouble(cosl(alfaRad) * cosBeta), StoreDouble(sinl(alfaRad) * cosBeta),
-                  StoreDouble(sinBeta)};
+        Normal = {StoreDouble(cosl(alfaRad) * cosBeta), StoreDouble(sinl(alfaRad) * cosBeta), StoreDouble(sinBeta)};
         if (alfa >= 270) {
             AxisX.X = -AxisX.X;
             AxisY.Y = -AxisY.Y;

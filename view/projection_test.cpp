@@ -49,16 +49,32 @@ TEST_P(WorkedViews, BetaTwentyFiveDistanceHundred) {
     ExpectNear(view.Eye, c.eye, 5e-7);
 }
 
-INSTANTIATE_TEST_SUITE_P(Projection, WorkedViews, testing::Values(
-    ViewCase{"PanelDefault", 10, {0.892539, 0.157379, 0.422618}, {-0.173648, -0.416198}, {0.984808, -0.073387},
-             {89.253894, 15.737870, 42.261826}},
-    ViewCase{"OneQuarterTurn", 100, {-0.157379, 0.892539, 0.422618}, {-0.984808, 0.073387}, {-0.173648, -0.416198},
-             {-15.737870, 89.253894, 42.261826}},
-    ViewCase{"TwoQuarterTurns", 200, {-0.851651, -0.309976, 0.422618}, {0.342020, 0.397131}, {-0.939693, 0.144544},
-             {-85.165074, -30.997552, 42.261826}},
-    ViewCase{"TwoSignChanges", 300, {0.453154, -0.784886, 0.422618}, {0.866025, -0.211309}, {0.500000, 0.365998},
-             {45.315389, -78.488557, 42.261826}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Projection, WorkedViews,
+                         testing::Values(ViewCase{"PanelDefault",
+                                                  10,
+                                                  {0.892539, 0.157379, 0.422618},
+                                                  {-0.173648, -0.416198},
+                                                  {0.984808, -0.073387},
+                                                  {89.253894, 15.737870, 42.261826}},
+                                         ViewCase{"OneQuarterTurn",
+                                                  100,
+                                                  {-0.157379, 0.892539, 0.422618},
+                                                  {-0.984808, 0.073387},
+                                                  {-0.173648, -0.416198},
+                                                  {-15.737870, 89.253894, 42.261826}},
+                                         ViewCase{"TwoQuarterTurns",
+                                                  200,
+                                                  {-0.851651, -0.309976, 0.422618},
+                                                  {0.342020, 0.397131},
+                                                  {-0.939693, 0.144544},
+                                                  {-85.165074, -30.997552, 42.261826}},
+                                         ViewCase{"TwoSignChanges",
+                                                  300,
+                                                  {0.453154, -0.784886, 0.422618},
+                                                  {0.866025, -0.211309},
+                                                  {0.500000, 0.365998},
+                                                  {45.315389, -78.488557, 42.261826}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SetView, IntermediateValuesOfTheFirstQuadrant) {
     for (double alfa : {10.0, 100.0}) {
@@ -181,12 +197,12 @@ TEST_P(DefaultProjection, ProjectsToThePictureAndThePixel) {
     EXPECT_EQ(view.ScreenY(q.Y), c.row);
 }
 
-INSTANTIATE_TEST_SUITE_P(Projection, DefaultProjection, testing::Values(
-    ProjectCase{"NorthPole", {0, 0, 2}, {0, 1.812616}, 658, 137},
-    ProjectCase{"XAxis", {2, 0, 0}, {-0.347296, -0.832395}, 607, 524},
-    ProjectCase{"YAxis", {0, 2, 0}, {1.969616, -0.146774}, 946, 424},
-    ProjectCase{"Centre", {0, 0, 0}, {0, 0}, 658, 402}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Projection, DefaultProjection,
+                         testing::Values(ProjectCase{"NorthPole", {0, 0, 2}, {0, 1.812616}, 658, 137},
+                                         ProjectCase{"XAxis", {2, 0, 0}, {-0.347296, -0.832395}, 607, 524},
+                                         ProjectCase{"YAxis", {0, 2, 0}, {1.969616, -0.146774}, 946, 424},
+                                         ProjectCase{"Centre", {0, 0, 0}, {0, 0}, 658, 402}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace terrella

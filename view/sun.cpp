@@ -26,8 +26,7 @@ int Digits(std::string_view text, std::size_t at, std::size_t count) {
 
 std::optional<UtcTime> ParseUtcTime(std::string_view text) {
     // Fixed positions: YYYY-MM-DDThh:mm:ss
-    if (text.size() < 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
-        text[16] != ':')
+    if (text.size() < 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':')
         return std::nullopt;
     const int year = Digits(text, 0, 4), month = Digits(text, 5, 2), day = Digits(text, 8, 2);
     const int hour = Digits(text, 11, 2), minute = Digits(text, 14, 2), second = Digits(text, 17, 2);
@@ -51,7 +50,8 @@ std::optional<UtcTime> ParseUtcTime(std::string_view text) {
                                            std::chrono::day(unsigned(day))};
     if (!date.ok()) return std::nullopt;
     using std::chrono::hours, std::chrono::minutes, std::chrono::seconds, std::chrono::milliseconds;
-    return UtcTime(std::chrono::sys_days(date)) + hours(hour) + minutes(minute) + seconds(second) + milliseconds(millis);
+    return UtcTime(std::chrono::sys_days(date)) + hours(hour) + minutes(minute) + seconds(second) +
+           milliseconds(millis);
 }
 
 double JulianDay(UtcTime time) {

@@ -28,15 +28,15 @@ TEST_P(JulianDays, MatchMeeusChapter7) {
     EXPECT_NEAR(JulianDay(Time(c.time)), c.julianDay, 1e-6);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sun, JulianDays, testing::Values(
-    JulianDayCase{"J2000", "2000-01-01T12:00:00Z", 2451545.0},
-    JulianDayCase{"Sputnik", "1957-10-04T19:26:24Z", 2436116.31},
-    JulianDayCase{"January1987", "1987-01-27T00:00:00Z", 2446822.5},
-    JulianDayCase{"June1988", "1988-06-19T12:00:00Z", 2447332.0},
-    JulianDayCase{"Year1900", "1900-01-01T00:00:00Z", 2415020.5},
-    JulianDayCase{"Year1600", "1600-01-01T00:00:00Z", 2305447.5},
-    JulianDayCase{"LeapDay2024", "2024-02-29T18:00:00Z", 2460370.25}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sun, JulianDays,
+                         testing::Values(JulianDayCase{"J2000", "2000-01-01T12:00:00Z", 2451545.0},
+                                         JulianDayCase{"Sputnik", "1957-10-04T19:26:24Z", 2436116.31},
+                                         JulianDayCase{"January1987", "1987-01-27T00:00:00Z", 2446822.5},
+                                         JulianDayCase{"June1988", "1988-06-19T12:00:00Z", 2447332.0},
+                                         JulianDayCase{"Year1900", "1900-01-01T00:00:00Z", 2415020.5},
+                                         JulianDayCase{"Year1600", "1600-01-01T00:00:00Z", 2305447.5},
+                                         JulianDayCase{"LeapDay2024", "2024-02-29T18:00:00Z", 2460370.25}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct SubsolarCase {
     const char* name;
@@ -62,18 +62,19 @@ TEST_P(Subsolar, MatchesTheNoaaEquations) {
     EXPECT_NEAR(sun.longitude, c.longitude, 1e-4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sun, Subsolar, testing::Values(
-    SubsolarCase{"MarchEquinox2026", "2026-03-20T14:46:00Z", 0.002267, -39.650287},
-    SubsolarCase{"JuneSolstice2026", "2026-06-21T08:24:00Z", 23.438132, 54.447914},
-    SubsolarCase{"SeptemberEquinox2026", "2026-09-23T00:05:00Z", 0.001272, 176.890421},
-    SubsolarCase{"DecemberSolstice2026", "2026-12-21T20:50:00Z", -23.437838, -132.935138},
-    SubsolarCase{"JuneNoon2026", "2026-06-21T12:00:00Z", 23.438052, 0.456070},
-    SubsolarCase{"February2026", "2026-02-11T15:00:00Z", -13.883914, -41.443536},
-    SubsolarCase{"November2026", "2026-11-03T06:00:00Z", -15.073484, 85.876917},
-    SubsolarCase{"Meeus1992", "1992-10-13T00:00:00Z", -7.785070, 176.572278},
-    SubsolarCase{"LeapDay2024", "2024-02-29T18:30:00Z", -7.568055, -94.409199},
-    SubsolarCase{"Start1950", "1950-01-01T00:00:00Z", -23.070776, -179.188592},
-    SubsolarCase{"End2100", "2100-12-31T23:59:59Z", -23.024275, -179.230083}),
+INSTANTIATE_TEST_SUITE_P(
+    Sun, Subsolar,
+    testing::Values(SubsolarCase{"MarchEquinox2026", "2026-03-20T14:46:00Z", 0.002267, -39.650287},
+                    SubsolarCase{"JuneSolstice2026", "2026-06-21T08:24:00Z", 23.438132, 54.447914},
+                    SubsolarCase{"SeptemberEquinox2026", "2026-09-23T00:05:00Z", 0.001272, 176.890421},
+                    SubsolarCase{"DecemberSolstice2026", "2026-12-21T20:50:00Z", -23.437838, -132.935138},
+                    SubsolarCase{"JuneNoon2026", "2026-06-21T12:00:00Z", 23.438052, 0.456070},
+                    SubsolarCase{"February2026", "2026-02-11T15:00:00Z", -13.883914, -41.443536},
+                    SubsolarCase{"November2026", "2026-11-03T06:00:00Z", -15.073484, 85.876917},
+                    SubsolarCase{"Meeus1992", "1992-10-13T00:00:00Z", -7.785070, 176.572278},
+                    SubsolarCase{"LeapDay2024", "2024-02-29T18:30:00Z", -7.568055, -94.409199},
+                    SubsolarCase{"Start1950", "1950-01-01T00:00:00Z", -23.070776, -179.188592},
+                    SubsolarCase{"End2100", "2100-12-31T23:59:59Z", -23.024275, -179.230083}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Meeus's examples directly: 25.a gives the apparent declination, 28.b the equation of time
@@ -86,8 +87,8 @@ TEST(Sun, SolarPositionMatchesMeeusExamples) {
 
 TEST(Sun, LongitudeStaysInItsRange) {
     // Just before and after midnight UTC the Sun is over the date line.
-    for (const char* time : {"2026-04-15T23:59:59Z", "2026-04-16T00:00:00Z", "2026-11-03T00:00:00Z",
-                             "2026-02-11T00:00:00Z"}) {
+    for (const char* time :
+         {"2026-04-15T23:59:59Z", "2026-04-16T00:00:00Z", "2026-11-03T00:00:00Z", "2026-02-11T00:00:00Z"}) {
         const double longitude = SunOverhead(Time(time)).longitude;
         EXPECT_GT(longitude, -180) << time;
         EXPECT_LE(longitude, 180) << time;
@@ -100,11 +101,11 @@ TEST(Sun, ParsesIsoTimesInUtcAndRejectsTheRest) {
     EXPECT_EQ(Time("1970-01-02T00:00:01.5Z").time_since_epoch(), milliseconds(86401500));
     EXPECT_EQ(Time("2016-12-31T23:59:60Z"), Time("2017-01-01T00:00:00Z"));
     EXPECT_EQ(Time("2024-02-29T00:00:00.25Z") - Time("2024-02-28T00:00:00Z"), milliseconds(86400250));
-    for (const char* text : {"", "now", "2026-06-21", "2026-06-21T12:00:00", "2026-06-21T12:00:00+02:00",
-                             "2026-06-21 12:00:00Z", "2026-13-01T00:00:00Z", "2026-02-29T00:00:00Z",
-                             "2026-06-31T00:00:00Z", "2026-06-21T24:00:00Z", "2026-06-21T12:60:00Z",
-                             "2026-06-21T12:00:61Z", "2026-06-21T12:00:00.Z", "2026-06-21T12:00:00.1234Z",
-                             "2026-06-21T12:00:00Zx", "+026-06-21T12:00:00Z", "2026-06-21T1a:00:00Z"})
+    for (const char* text :
+         {"", "now", "2026-06-21", "2026-06-21T12:00:00", "2026-06-21T12:00:00+02:00", "2026-06-21 12:00:00Z",
+          "2026-13-01T00:00:00Z", "2026-02-29T00:00:00Z", "2026-06-31T00:00:00Z", "2026-06-21T24:00:00Z",
+          "2026-06-21T12:60:00Z", "2026-06-21T12:00:61Z", "2026-06-21T12:00:00.Z", "2026-06-21T12:00:00.1234Z",
+          "2026-06-21T12:00:00Zx", "+026-06-21T12:00:00Z", "2026-06-21T1a:00:00Z"})
         EXPECT_FALSE(ParseUtcTime(text).has_value()) << text;
 }
 

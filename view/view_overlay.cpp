@@ -37,15 +37,15 @@ bool OverlayOf(const TDraw3D& view, ViewOverlay& overlay) {
         for (int side = 0; side < 2; ++side) {
             const double across = side == 0 ? kHeadHalfWidth : -kHeadHalfWidth;
             overlay.lightHead[side] = {int(std::lround(overlay.lightEnd.X - kHeadLength * ux - across * uy)),
-                                        int(std::lround(overlay.lightEnd.Y - kHeadLength * uy + across * ux))};
+                                       int(std::lround(overlay.lightEnd.Y - kHeadLength * uy + across * ux))};
         }
 
         // Two unit vectors across Normal span the rim's plane; the one of the world axes
         // least along Normal keeps the first well defined.
         const TVector n = Scaled(view.Normal, 1 / TDraw3D::VecLength(view.Normal));
         const TVector least = std::fabs(n.x) <= std::fabs(n.y) && std::fabs(n.x) <= std::fabs(n.z) ? TVector{1, 0, 0}
-                              : std::fabs(n.y) <= std::fabs(n.z)                                  ? TVector{0, 1, 0}
-                                                                                                  : TVector{0, 0, 1};
+                              : std::fabs(n.y) <= std::fabs(n.z)                                   ? TVector{0, 1, 0}
+                                                                                                   : TVector{0, 0, 1};
         TVector u = Cross(n, least);
         u = Scaled(u, 1 / TDraw3D::VecLength(u));
         const TVector v = Cross(n, u);

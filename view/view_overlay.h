@@ -9,10 +9,10 @@
 namespace terrella {
 
 struct ViewOverlay {
-    ScreenPoint centre;            // the world origin, the globe's centre
-    ScreenPoint axisEnds[3];      // the images of (3, 0, 0), (0, 3, 0) and (0, 0, 3)
-    ScreenPoint lightEnd;         // the image of 3 · Light
-    ScreenPoint lightHead[2];     // the two back corners of the arrow's head
+    ScreenPoint centre;                // the world origin, the globe's centre
+    ScreenPoint axisEnds[3];           // the images of (3, 0, 0), (0, 3, 0) and (0, 0, 3)
+    ScreenPoint lightEnd;              // the image of 3 · Light
+    ScreenPoint lightHead[2];          // the two back corners of the arrow's head
     std::vector<ScreenPoint> outline;  // the rim, Normal · P = 0, as a closed polygon
 };
 

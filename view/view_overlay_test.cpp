@@ -36,15 +36,14 @@ TEST_P(OverlayOfAView, OutlineIsTheDiscOfRadiusTwo) {
     for (const ScreenPoint p : overlay.outline)
         EXPECT_NEAR(std::hypot(p.X - 658.29, p.Y - 402.29), 2 * view.SX, 1.0) << p.X << ", " << p.Y;
     // Each axis image reaches 3 world units at most: 1.5 radii.
-    for (const ScreenPoint end : overlay.axisEnds)
-        EXPECT_LE(std::hypot(end.X - 658, end.Y - 402), 3 * view.SX + 1);
+    for (const ScreenPoint end : overlay.axisEnds) EXPECT_LE(std::hypot(end.X - 658, end.Y - 402), 3 * view.SX + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(ViewOverlay, OverlayOfAView, testing::Values(
-    OverlayCase{"PanelDefaults", "10", "25"},
-    OverlayCase{"FromBehindAndBelow", "222.5", "-35"},
-    OverlayCase{"FromAbove", "30", "90"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ViewOverlay, OverlayOfAView,
+                         testing::Values(OverlayCase{"PanelDefaults", "10", "25"},
+                                         OverlayCase{"FromBehindAndBelow", "222.5", "-35"},
+                                         OverlayCase{"FromAbove", "30", "90"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ViewOverlay, LookingDownTheZAxisItsImageIsTheCentre) {
     TDraw3D view;

@@ -48,15 +48,13 @@ TEST_P(DefaultWindowMapping, MapsPicturePlaneToPixel) {
     EXPECT_EQ(view.ScreenY(c.y), c.row);
 }
 
-INSTANTIATE_TEST_SUITE_P(Viewport, DefaultWindowMapping, testing::Values(
-    MappingCase{"Origin", 0, 0, 658, 402},
-    MappingCase{"RightRim", 2, 0, 951, 402},
-    MappingCase{"LeftRim", -2, 0, 366, 402},
-    MappingCase{"TopRim", 0, 2, 658, 110},
-    MappingCase{"BottomRim", 0, -2, 658, 695},
-    MappingCase{"TopLeftCorner", -4.5, 2.75, 0, 0},
-    MappingCase{"BottomRightCorner", 2.5, -2.5, 1024, 768}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Viewport, DefaultWindowMapping,
+                         testing::Values(MappingCase{"Origin", 0, 0, 658, 402}, MappingCase{"RightRim", 2, 0, 951, 402},
+                                         MappingCase{"LeftRim", -2, 0, 366, 402}, MappingCase{"TopRim", 0, 2, 658, 110},
+                                         MappingCase{"BottomRim", 0, -2, 658, 695},
+                                         MappingCase{"TopLeftCorner", -4.5, 2.75, 0, 0},
+                                         MappingCase{"BottomRightCorner", 2.5, -2.5, 1024, 768}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScreenX, TiesGoToTheEvenNeighbour) {
     TDraw3D view;
@@ -120,13 +118,11 @@ TEST_P(DerivedY2, KeepsThePictureProportions) {
     EXPECT_EQ(DeriveY2(c.x1, c.x2, c.y1, 1024, 768), c.y2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Panel, DerivedY2, testing::Values(
-    Y2Case{"Defaults", -4.5, 2.5, -2.5, 2.75},
-    Y2Case{"Centred", -2, 2, -1.5, 1.5},
-    Y2Case{"Shifted", 0, 10, -10, -2.5},
-    Y2Case{"EqualXLimits", 1, 1, -3, -3},
-    Y2Case{"Mirrored", 2, -2, 0, -3}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Panel, DerivedY2,
+                         testing::Values(Y2Case{"Defaults", -4.5, 2.5, -2.5, 2.75}, Y2Case{"Centred", -2, 2, -1.5, 1.5},
+                                         Y2Case{"Shifted", 0, 10, -10, -2.5}, Y2Case{"EqualXLimits", 1, 1, -3, -3},
+                                         Y2Case{"Mirrored", 2, -2, 0, -3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VectorHelpers, WorkedValues) {
     TVector r;
@@ -155,18 +151,18 @@ TEST_P(CosAngleCases, GivesTheCosineOrZeroForAShortVector) {
     EXPECT_DOUBLE_EQ(TDraw3D::CosAngle(c.a, c.b), c.cosine);
 }
 
-INSTANTIATE_TEST_SUITE_P(Vectors, CosAngleCases, testing::Values(
-    CosCase{"RightAngle", {1, 0, 0}, {0, 1, 0}, 0},
-    CosCase{"Opposite", {2, 0, 0}, {-5, 0, 0}, -1},
-    CosCase{"FortyFive", {1, 1, 0}, {1, 0, 0}, 0.70710678118654752},
-    CosCase{"ZeroFirst", {0, 0, 0}, {1, 0, 0}, 0},
-    CosCase{"ZeroSecond", {1, 0, 0}, {0, 0, 0}, 0},
-    CosCase{"ShortFirst", {1e-26, 0, 0}, {1, 0, 0}, 0},
-    CosCase{"ShortSecond", {-1, 0, 0}, {0, 1e-26, 0}, 0},
-    CosCase{"TinyButLongEnough", {1e-24, 0, 0}, {-1e-24, 0, 0}, -1},
-    CosCase{"ExactlyTheThreshold", {1e-25, 0, 0}, {0, 0, 1e-25}, 0},
-    CosCase{"ThresholdIsStrict", {1e-25, 0, 0}, {-1e-25, 0, 0}, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Vectors, CosAngleCases,
+                         testing::Values(CosCase{"RightAngle", {1, 0, 0}, {0, 1, 0}, 0},
+                                         CosCase{"Opposite", {2, 0, 0}, {-5, 0, 0}, -1},
+                                         CosCase{"FortyFive", {1, 1, 0}, {1, 0, 0}, 0.70710678118654752},
+                                         CosCase{"ZeroFirst", {0, 0, 0}, {1, 0, 0}, 0},
+                                         CosCase{"ZeroSecond", {1, 0, 0}, {0, 0, 0}, 0},
+                                         CosCase{"ShortFirst", {1e-26, 0, 0}, {1, 0, 0}, 0},
+                                         CosCase{"ShortSecond", {-1, 0, 0}, {0, 1e-26, 0}, 0},
+                                         CosCase{"TinyButLongEnough", {1e-24, 0, 0}, {-1e-24, 0, 0}, -1},
+                                         CosCase{"ExactlyTheThreshold", {1e-25, 0, 0}, {0, 0, 1e-25}, 0},
+                                         CosCase{"ThresholdIsStrict", {1e-25, 0, 0}, {-1e-25, 0, 0}, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace terrella

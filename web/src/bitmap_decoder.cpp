@@ -100,9 +100,15 @@ public:
         if (!paletted && bits != 16 && bits != 24 && bits != 32) Raise(kBitmapNotValid);
         switch (h_.compression) {
             case kRgb: break;
-            case kRle8: if (bits != 8) Raise(kBitmapNotValid); break;
-            case kRle4: if (bits != 4) Raise(kBitmapNotValid); break;
-            case kBitFields: if (bits != 16 && bits != 32) Raise(kBitmapNotValid); break;
+            case kRle8:
+                if (bits != 8) Raise(kBitmapNotValid);
+                break;
+            case kRle4:
+                if (bits != 4) Raise(kBitmapNotValid);
+                break;
+            case kBitFields:
+                if (bits != 16 && bits != 32) Raise(kBitmapNotValid);
+                break;
             default: Raise(kBitmapNotValid);
         }
         if ((h_.compression == kRle8 || h_.compression == kRle4) && h_.height < 0) Raise(kBitmapNotValid);

@@ -21,7 +21,9 @@ using emscripten::val;
 constexpr int kViewWidth = 1024;
 constexpr int kViewHeight = 768;
 
-std::vector<std::uint8_t> BytesOf(const val& array) { return emscripten::convertJSArrayToNumberVector<std::uint8_t>(array); }
+std::vector<std::uint8_t> BytesOf(const val& array) {
+    return emscripten::convertJSArrayToNumberVector<std::uint8_t>(array);
+}
 
 // The result of a call: {error: message} or {error: ""} with what the call gives.
 val Outcome(const std::string& error) {
@@ -70,7 +72,8 @@ val PictureKind(const std::string& fileName) {
 std::string CheckPngHeader(const val& head) {
     const std::vector<std::uint8_t> b = BytesOf(head);
     static const std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (b.size() < 24 || !std::equal(kSignature, kSignature + 8, b.begin()) || std::string(b.begin() + 12, b.begin() + 16) != "IHDR")
+    if (b.size() < 24 || !std::equal(kSignature, kSignature + 8, b.begin()) ||
+        std::string(b.begin() + 12, b.begin() + 16) != "IHDR")
         return "";
     auto big32 = [&](int at) {
         return std::uint32_t(b[at]) << 24 | std::uint32_t(b[at + 1]) << 16 | std::uint32_t(b[at + 2]) << 8 | b[at + 3];
