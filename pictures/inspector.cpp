@@ -52,6 +52,8 @@ TInspector::TInspector(TViewWindow& window)
     connect(CoverageAction, &QAction::toggled, this, [this] { Layer->update(); });
     connect(OverlaysAction, &QAction::toggled, this, [this] { Layer->update(); });
     Layer = new TOverlayLayer(window.Image, *this);
+    image_ = window.Image;
+    layer_ = Layer;
     window.Image->installEventFilter(this);
 }
 
@@ -61,13 +63,16 @@ void TInspector::WatchTexture(TImage* texture) {
 }
 
 bool TInspector::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window_.Image && event->type() == QEvent::Resize) {
-        Layer->setGeometry(window_.Image->rect());
+    // The view window may be half destroyed when its image's last events arrive: compare
+    // against the image itself, never reach it through the window.
+    auto* image = watched == image_ ? qobject_cast<QWidget*>(watched) : nullptr;
+    if (image && event->type() == QEvent::Resize) {
+        if (layer_) layer_->setGeometry(image->rect());
         return false;
     }
-    if (watched == window_.Image && IsProbeClick(event, armed_)) {
+    if (image && IsProbeClick(event, armed_)) {
         armed_ = false;
-        window_.Image->unsetCursor();
+        image->unsetCursor();
         const ScreenPoint pixel = PixelAt(event);
         ProbePixel(pixel);
         return true;

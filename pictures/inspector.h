@@ -9,6 +9,7 @@
 // overlays" toggle what TOverlayLayer draws over the view.
 #include <QAction>
 #include <QObject>
+#include <QPointer>
 
 #include <optional>
 
@@ -58,6 +59,10 @@ private:
     void RefreshCoverage();
 
     TViewWindow& window_;
+    // The view's image and the layer, watched without reaching them through the window:
+    // their last events arrive while the view window is being destroyed.
+    QObject* image_ = nullptr;
+    QPointer<QWidget> layer_;
     TImage* texture_ = nullptr;
     bool armed_ = false;  // "Inspect pixel" chosen: the next click probes
     std::optional<ScreenPoint> probed_, landed_;
