@@ -248,19 +248,7 @@ int RunFrames(const Options& options, std::FILE* err) {
         error = "Out of memory";
     }
     bar.Finish();
-    if (!options.state.isEmpty()) {
-        try {
-            WriteState(options.state, view, counts, error, FrameStateFields(options, records));
-        } catch (const Error& e) {
-            if (error.empty())
-                error = e.what();
-            else
-                std::fprintf(err, "terrella-render: %s\n", e.what());
-        }
-    }
-    if (error.empty()) return 0;
-    std::fprintf(err, "terrella-render: %s\n", error.c_str());
-    return 1;
+    return FinishRun(options, view, counts, error, FrameStateFields(options, records), err);
 }
 
 }  // namespace terrella::cli

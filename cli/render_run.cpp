@@ -104,6 +104,23 @@ void WriteState(const QString& fileName, const TDraw3D& view, const RenderCounts
     WriteWholeFile(fileName, QByteArray::fromStdString(json));
 }
 
+int FinishRun(const Options& options, const TDraw3D& view, const RenderCounts& counts, std::string error,
+              const std::string& moreFields, std::FILE* err) {
+    if (!options.state.isEmpty()) {
+        try {
+            WriteState(options.state, view, counts, error, moreFields);
+        } catch (const Error& e) {
+            if (error.empty())
+                error = e.what();
+            else
+                std::fprintf(err, "terrella-render: %s\n", e.what());
+        }
+    }
+    if (error.empty()) return 0;
+    std::fprintf(err, "terrella-render: %s\n", error.c_str());
+    return 1;
+}
+
 int RunRender(const Options& options, std::FILE* err) {
     TDraw3D view;
     view.InitPicture(kViewWidth, kViewHeight);  // white
@@ -140,20 +157,8 @@ int RunRender(const Options& options, std::FILE* err) {
         error = "Out of memory";
     }
     host.Finish();
-    if (!options.state.isEmpty()) {
-        try {
-            WriteState(options.state, view, counts, error,
-                       inspected ? InspectionStateFields(inspection, view.ViewPicture) : std::string());
-        } catch (const Error& e) {
-            if (error.empty())
-                error = e.what();
-            else
-                std::fprintf(err, "terrella-render: %s\n", e.what());
-        }
-    }
-    if (error.empty()) return 0;
-    std::fprintf(err, "terrella-render: %s\n", error.c_str());
-    return 1;
+    return FinishRun(options, view, counts, error,
+                     inspected ? InspectionStateFields(inspection, view.ViewPicture) : std::string(), err);
 }
 
 }  // namespace terrella::cli

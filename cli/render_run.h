@@ -29,6 +29,11 @@ InputPictures LoadInputPictures(const Options& options);
 // (WriteWholeFile, as the program saves its view).
 void WriteViewPicture(const TDraw3D& view, const QString& fileName);
 // The state file (StateJson) into `fileName`, whole or not at all.
+// The end of a run: the state file when one is asked for (its own failure reported too),
+// then the error on `err`. Returns the exit status: 0 done, 1 an error.
+int FinishRun(const Options& options, const TDraw3D& view, const RenderCounts& counts, std::string error,
+              const std::string& moreFields, std::FILE* err);
+
 void WriteState(const QString& fileName, const TDraw3D& view, const RenderCounts& counts, const std::string& error,
                 const std::string& moreFields = {});
 
