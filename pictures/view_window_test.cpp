@@ -25,6 +25,30 @@ TEST_F(ViewWindow, ShowsTheViewPicturesOwnBytes) {
     EXPECT_EQ(AsQImage(Draw3D->View.ViewPicture).constBits(), Draw3D->View.ViewPicture.Bits());
 }
 
+// On a high-density screen the picture is enlarged as a whole; at a whole-number ratio every
+// picture pixel must become a block of exactly its own colour, never a blend of neighbours.
+TEST_F(ViewWindow, AWholeNumberPixelRatioShowsEveryPixelAsABlockOfItsOwnColour) {
+    constexpr int kSide = 8;
+    auto colourAt = [](int x, int y) {  // neighbours differ in every channel
+        return QColor((x + y) % 2 ? 255 : 0, x * 30, 240 - y * 30);
+    };
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const QColor c = colourAt(x, y);
+            Draw3D->View.PutPixel({x, y}, c.red(), c.green(), c.blue());
+        }
+    for (const int ratio : {2, 3}) {
+        SCOPED_TRACE(ratio);
+        QImage shown(kSide * ratio, kSide * ratio, QImage::Format_RGB32);
+        shown.setDevicePixelRatio(ratio);
+        shown.fill(Qt::black);
+        Draw3D->Image->render(&shown);
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                ASSERT_EQ(shown.pixelColor(x, y), colourAt(x / ratio, y / ratio)) << "device pixel " << x << "," << y;
+    }
+}
+
 struct SaveCase {
     const char* name;
     const char* fileName;
