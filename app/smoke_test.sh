@@ -3,7 +3,8 @@
 # pictures, press "Start", grab the screen and check that the globe's centre shows the
 # globe and a corner shows the background. Then drag the globe with the mouse, press
 # "Start" again, and check that the dragged view differs from the default one and that
-# "Start" draws exactly what the drag left on screen.
+# "Start" draws exactly what the drag left on screen. Last, raise the background and texture
+# windows over the view, press "Start", and check that the view is in front of them again.
 # Usage: smoke_test.sh <path of terrella>. Exit 77 (skipped) when the tools are missing.
 set -eu
 
@@ -96,3 +97,24 @@ view_part "$work/started.png" "$work/started_view.png"
 changed=$(differing "$work/dragged_view.png" "$work/started_view.png")
 [ "$changed" = 0 ] || { echo "FAIL: Start after the drag changed $changed pixels"; exit 1; }
 echo "the drag changed $moved pixels; Start after it changed none"
+
+# The picture windows raised over the view, as a user does to load a picture.
+for name in '^Background$' '^Texture$'; do
+    window=$(xdotool search --onlyvisible --name "$name" | head -n 1)
+    [ -n "$window" ] || { echo "FAIL: no window named $name"; exit 1; }
+    xdotool windowraise "$window"
+done
+sleep 1
+import -window root "$work/covered.png"
+view_part "$work/covered.png" "$work/covered_view.png"
+covered=$(differing "$work/started_view.png" "$work/covered_view.png")
+[ "$covered" != 0 ] || { echo "FAIL: the raised picture windows cover nothing of the view"; exit 1; }
+
+xdotool mousemove $((X + 157 + 58)) $((Y + 175 + 10)) click 1
+xdotool mousemove 1270 1010
+sleep 3
+import -window root "$work/in_front.png"
+view_part "$work/in_front.png" "$work/in_front_view.png"
+hidden=$(differing "$work/started_view.png" "$work/in_front_view.png")
+[ "$hidden" = 0 ] || { echo "FAIL: after Start, $hidden pixels of the view are still covered"; exit 1; }
+echo "the raised picture windows covered $covered pixels; Start brought the view in front of them"

@@ -39,6 +39,7 @@ public:
     void ShowView() override {
         Draw3D->show();
         Draw3D->raise();
+        Control_Panel->raise();  // where no window manager keeps it on top by its flag
     }
     void Repaint() override { Draw3D->Image->repaint(); }
     // A "Start" handled here runs a whole nested render; "Exit" ends the process.

@@ -12,6 +12,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "panel/control_panel.h"
 #include "pictures/background_window.h"
@@ -164,25 +166,39 @@ TEST_F(Rendering, ClosingTheBackgroundWindowDuringARenderEndsTheProgramAtOnceWit
         testing::ExitedWithCode(0), "view hidden");
 }
 
-// Counts the raises of one window.
+// Writes the name of each watched window to `order` when it is raised.
 class RaiseWatch : public QObject {
 public:
-    explicit RaiseWatch(QWidget* widget) { widget->installEventFilter(this); }
-    int raises = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::ZOrderChange) ++raises;
+    explicit RaiseWatch(std::vector<std::string>& order) : order_(order) {}
+    void Watch(QWidget* widget, const char* name) {
+        widget->setProperty("watchName", name);
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ZOrderChange)
+            order_.push_back(watched->property("watchName").toString().toStdString());
         return false;
     }
+
+private:
+    std::vector<std::string>& order_;
 };
 
-TEST_F(Rendering, StartBringsTheViewInFrontOfThePictureWindows) {
+// In front of the picture windows, with the panel raised after it: without a window manager
+// to honour the panel's stay-on-top flag, the view would cover the panel and its "Start".
+TEST_F(Rendering, StartBringsTheViewInFrontOfThePictureWindowsAndThePanelAboveIt) {
     LoadSmallPictures();
     FormOfBackGround->raise();
     FormOfTexture->raise();
-    RaiseWatch view(Draw3D);
+    std::vector<std::string> order;
+    RaiseWatch watch(order);
+    watch.Watch(Draw3D, "view");
+    watch.Watch(Control_Panel, "panel");
     Control_Panel->Start_Button->click();
-    EXPECT_GE(view.raises, 1);
     EXPECT_TRUE(Draw3D->isVisible());
+    ASSERT_GE(order.size(), 2u);
+    EXPECT_EQ(order[order.size() - 2], "view");
+    EXPECT_EQ(order.back(), "panel");
 }
 
 void Drop(QWidget* window, const QString& fileName) {
