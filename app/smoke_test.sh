@@ -72,6 +72,18 @@ view_part() {
 differing() {
     compare -metric AE "$1" "$2" null: 2>&1 || true
 }
+# The screen as NAME.png, the view's part of it as NAME_view.png.
+shoot() {
+    import -window root "$work/$1.png"
+    view_part "$work/$1.png" "$work/$1_view.png"
+}
+# "Start" pressed, the pointer moved off the windows, the pass given time, the screen shot.
+start_and_shoot() {
+    xdotool mousemove $((X + 157 + 58)) $((Y + 175 + 10)) click 1
+    xdotool mousemove 1270 1010
+    sleep 3
+    shoot "$1"
+}
 
 # Drag the globe right and up in small steps, as a hand would; then the pointer goes where
 # it opens no tooltip.
@@ -83,17 +95,12 @@ done
 xdotool mouseup 1
 xdotool mousemove 1270 1010
 sleep 1
-import -window root "$work/dragged.png"
 view_part "$work/after.png" "$work/default_view.png"
-view_part "$work/dragged.png" "$work/dragged_view.png"
+shoot dragged
 moved=$(differing "$work/default_view.png" "$work/dragged_view.png")
 [ "$moved" != 0 ] || { echo "FAIL: dragging the globe changed nothing"; exit 1; }
 
-xdotool mousemove $((X + 157 + 58)) $((Y + 175 + 10)) click 1
-xdotool mousemove 1270 1010
-sleep 3
-import -window root "$work/started.png"
-view_part "$work/started.png" "$work/started_view.png"
+start_and_shoot started
 changed=$(differing "$work/dragged_view.png" "$work/started_view.png")
 [ "$changed" = 0 ] || { echo "FAIL: Start after the drag changed $changed pixels"; exit 1; }
 echo "the drag changed $moved pixels; Start after it changed none"
@@ -105,16 +112,11 @@ for name in '^Background$' '^Texture$'; do
     xdotool windowraise "$window"
 done
 sleep 1
-import -window root "$work/covered.png"
-view_part "$work/covered.png" "$work/covered_view.png"
+shoot covered
 covered=$(differing "$work/started_view.png" "$work/covered_view.png")
 [ "$covered" != 0 ] || { echo "FAIL: the raised picture windows cover nothing of the view"; exit 1; }
 
-xdotool mousemove $((X + 157 + 58)) $((Y + 175 + 10)) click 1
-xdotool mousemove 1270 1010
-sleep 3
-import -window root "$work/in_front.png"
-view_part "$work/in_front.png" "$work/in_front_view.png"
+start_and_shoot in_front
 hidden=$(differing "$work/started_view.png" "$work/in_front_view.png")
 [ "$hidden" = 0 ] || { echo "FAIL: after Start, $hidden pixels of the view are still covered"; exit 1; }
 echo "the raised picture windows covered $covered pixels; Start brought the view in front of them"
