@@ -86,25 +86,19 @@ bool TInspector::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TInspector::Inspect(Inspection& inspection, InspectedPass& pass, QString& message) {
-    const TDraw3D& shown = window_.View;
-    if (!SweepFinished(shown)) {
-        message = QStringLiteral("There is no finished pass to inspect: press \"Start\" and let the pass finish.");
-        return false;
-    }
     if (!FormOfTexture || !FormOfBackGround) {
         message = QStringLiteral("The texture and background windows are missing.");
         return false;
     }
     const TImage& texture = *FormOfTexture->Image1;
+    std::string reason;
     {
         BusyCursor busy;
-        pass = InspectPass(PassInputsOf(shown), texture.Bitmap(), texture.width(), texture.height(),
-                           FormOfBackGround->Image1->Bitmap(), inspection);
+        reason = InspectShownPass(window_.View, texture.Bitmap(), texture.width(), texture.height(),
+                                  FormOfBackGround->Image1->Bitmap(), inspection, pass);
     }
-    if (!(pass.view.ViewPicture == shown.ViewPicture)) {
-        message = QStringLiteral(
-            "The view no longer shows the last pass of the pictures loaded now (another "
-            "texture or background was loaded since): press \"Start\".");
+    if (!reason.empty()) {
+        message = QString::fromStdString(reason);
         return false;
     }
     KeepCoverage(inspection, pass);

@@ -61,4 +61,12 @@ InspectedPass InspectPass(const TDraw3D& inputs, const Picture& texture, int wid
     return pass;
 }
 
+std::string InspectShownPass(const TDraw3D& shown, const Picture& texture, int width, int height,
+                             const Picture& background, Inspection& inspection, InspectedPass& pass) {
+    if (!SweepFinished(shown)) return kNoFinishedPass;
+    pass = InspectPass(PassInputsOf(shown), texture, width, height, background, inspection);
+    if (!(pass.view.ViewPicture == shown.ViewPicture)) return kPassNoLongerShown;
+    return "";
+}
+
 }  // namespace terrella

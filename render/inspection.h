@@ -61,4 +61,18 @@ struct InspectedPass {
 InspectedPass InspectPass(const TDraw3D& inputs, const Picture& texture, int width, int height,
                           const Picture& background, Inspection& inspection);
 
+// Why there is nothing to inspect.
+inline constexpr const char* kNoFinishedPass =
+    "There is no finished pass to inspect: press \"Start\" and let the pass finish.";
+inline constexpr const char* kPassNoLongerShown =
+    "The view no longer shows the last pass of the pictures loaded now (another texture or "
+    "background was loaded since): press \"Start\".";
+
+// The inspector's one way to a pass: the pass that left `shown` (its picture is the one on
+// screen) run again with the pictures loaded now, for `inspection`. Returns "" when the
+// copy's picture equals the one shown, else why there is nothing to inspect (and `pass` may
+// be unset).
+std::string InspectShownPass(const TDraw3D& shown, const Picture& texture, int width, int height,
+                             const Picture& background, Inspection& inspection, InspectedPass& pass);
+
 }  // namespace terrella

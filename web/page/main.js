@@ -72,6 +72,7 @@ function showFrame(bgr, stride) {
     }
   }
   view.putImageData(shownView, 0, 0);
+  viewChanged();
 }
 
 function setGauge(percent) {
@@ -122,6 +123,27 @@ const handlers = {
     document.body.dataset.lastPassMilliseconds = String(Math.round(milliseconds));
     document.body.dataset.passes = String(Number(document.body.dataset.passes || 0) + 1);
     if (error) showError(error);
+    drawWantedFrame();
+    refreshCoverage();
+  },
+  probed({ result }) {
+    inspector.probes--;
+    noteBusy();
+    showProbe(result);
+  },
+  covered(answer) {
+    inspector.coverageAsked = false;
+    noteBusy();
+    showCoverage(answer);
+  },
+  live({ bgr, stride, error }) {
+    showFrame(bgr, stride);
+    worker.postMessage({ type: 'spare', bgr }, [bgr.buffer]);
+    live.inFlight = false;
+    document.body.dataset.frames = String(Number(document.body.dataset.frames || 0) + 1);
+    if (error) reportLive(error);
+    drawWantedFrame();
+    refreshCoverage();
   },
 };
 
@@ -141,8 +163,10 @@ function loadPicture(slot, name, bytes) {
 // the newest parameters. The worker cannot take a message mid-pass, so the running pass is
 // dropped with its worker and a fresh one renders from the same pictures.
 $('Start_Button').addEventListener('click', () => {
+  const restarted = running;
   if (running) {
     worker.terminate();
+    live.inFlight = false;  // a frame the old worker still had is gone with it
     startWorker();
     for (const slot of ['texture', 'background']) {
       const picture = pictures[slot];
@@ -151,6 +175,13 @@ $('Start_Button').addEventListener('click', () => {
   }
   running = true;
   worker.postMessage({ type: 'start', texts: parameterTexts() });
+  // Asked of the dropped worker: asked again, of the last pass of the fresh one.
+  if (restarted && inspector.probes > 0) {
+    inspector.probes = 1;
+    worker.postMessage({ type: 'probe', ...inspector.probed });
+  }
+  if (restarted) inspector.coverageAsked = false;  // asked again when the pass ends
+  noteBusy();
 });
 
 // --- Loading pictures: a file chooser and drop on each picture.
@@ -173,6 +204,290 @@ for (const [id, slot] of [['FormOfTexture', 'texture'], ['FormOfBackGround', 'ba
     const file = event.dataTransfer.files[0];
     if (file) take(file);
   });
+}
+
+// --- Live exploration: a hand on the view turns the globe, moves the light and zooms, by the
+// core's own gesture functions. The fields follow, and each frame is a whole pass in the
+// worker from the texts they then show, so "Start" draws the same picture. Events that
+// arrive while a frame is drawn only note the newest wish: one frame at a time, never a queue.
+const canvas = $('Image');
+const live = {
+  wanted: null,  // the texts of the newest wish not drawn yet
+  drawn: null,  // the texts of the last frame
+  inFlight: false,  // the worker draws a frame
+  hand: null,  // 'view' or 'light' while a button drags
+  pressedAt: null,
+  atPress: null,
+  dragging: false,  // from a press until the drag's last frame is drawn
+  dragError: null,  // the drag's latest error: one box at its end, not one a move
+};
+// A wheel notch in the units of WheelEvent.deltaMode (pixels, lines, pages).
+const WHEEL_NOTCH = [100, 3, 1];
+
+const sameTexts = (a, b) => parameterFields.every(({ dataset: { parameter } }) => a[parameter] === b[parameter]);
+const currentTexts = () => live.wanted || parameterTexts();
+
+function noteLive() {
+  document.body.dataset.live = live.wanted || live.inFlight || live.dragging ? 'busy' : 'idle';
+}
+
+function reportLive(message) {
+  if (live.dragging) live.dragError = message;
+  else showError(message);
+}
+
+// A gesture's outcome ({error, texts} from the core): the newest wish, drawn when the
+// worker is free.
+function want({ error, texts }) {
+  if (error) {
+    reportLive(error);
+    return;
+  }
+  if (live.drawn && sameTexts(texts, live.drawn) && sameTexts(texts, parameterTexts())) {
+    live.wanted = null;  // drawn and shown already: the hand moved less than a hundredth
+  } else {
+    live.wanted = texts;
+  }
+  drawWantedFrame();
+}
+
+// The frame's texts into the fields; the upper limit by its rule when the window changed.
+function showInFields(texts) {
+  const worldChanged = parameterFields.some(({ value, dataset: { parameter } }) => ['X1', 'X2', 'Y1'].includes(parameter) && value !== texts[parameter]);
+  for (const field of parameterFields) {
+    const text = texts[field.dataset.parameter];
+    if (field.value === text) continue;
+    field.value = text;
+    showValidity(field);
+  }
+  if (!worldChanged) return;
+  const result = core.derivedY2Text(texts.X1, texts.X2, texts.Y1);
+  if (result.error) reportLive(result.error);
+  else $('EditY2').value = result.text;
+}
+
+// The wished frame, unless one is drawn or a "Start" pass runs (it follows their end).
+function drawWantedFrame() {
+  if (live.wanted && !live.inFlight && !running) {
+    const texts = live.wanted;
+    live.wanted = null;
+    showInFields(texts);
+    live.drawn = texts;
+    live.inFlight = true;
+    worker.postMessage({ type: 'live', texts: parameterTexts() });
+  }
+  endDragWhenDrawn();
+}
+
+function endDragWhenDrawn() {
+  if (live.dragging && !live.hand && !live.wanted && !live.inFlight) {
+    live.dragging = false;
+    const error = live.dragError;
+    live.dragError = null;
+    if (error) showError(error);
+  }
+  noteLive();
+}
+
+// The point under the pointer in view-picture pixels (pixel centres at whole numbers).
+function viewPoint(event) {
+  const box = canvas.getBoundingClientRect();
+  return { x: ((event.clientX - box.left) * VIEW_WIDTH) / box.width, y: ((event.clientY - box.top) * VIEW_HEIGHT) / box.height };
+}
+
+canvas.addEventListener('pointerdown', (event) => {
+  if (live.hand) return;
+  // Ctrl+click, or a click after "Inspect pixel": the inspector, before a drag can take it.
+  if (event.button === 0 && (inspector.armed || event.ctrlKey)) {
+    event.preventDefault();
+    const at = viewPoint(event);
+    probePixel(Math.floor(at.x), Math.floor(at.y));
+    return;
+  }
+  const others = event.ctrlKey || event.altKey || event.metaKey;
+  let hand = null;
+  if (event.button === 0 && !others) hand = event.shiftKey ? 'light' : 'view';
+  if (event.button === 1 && !event.ctrlKey) hand = 'light';
+  // The right button (the browser's menu) and Ctrl+click go on.
+  if (!hand) return;
+  event.preventDefault();
+  canvas.focus();  // for the keys
+  canvas.setPointerCapture(event.pointerId);
+  live.hand = hand;
+  live.pressedAt = viewPoint(event);
+  live.atPress = currentTexts();
+  live.dragging = true;
+  live.dragError = null;
+  noteLive();
+});
+canvas.addEventListener('pointermove', (event) => {
+  if (!live.hand) return;
+  const at = viewPoint(event);
+  const right = at.x - live.pressedAt.x;
+  const down = at.y - live.pressedAt.y;
+  want(live.hand === 'view' ? core.turnView(live.atPress, right, down) : core.moveLight(live.atPress, right, down));
+});
+function release() {
+  if (!live.hand) return;
+  live.hand = null;
+  endDragWhenDrawn();
+}
+canvas.addEventListener('pointerup', (event) => {
+  if (event.buttons === 0) release();
+});
+canvas.addEventListener('lostpointercapture', release);
+// The middle button neither scrolls nor pastes here.
+canvas.addEventListener('mousedown', (event) => {
+  if (event.button === 1) event.preventDefault();
+});
+canvas.addEventListener(
+  'wheel',
+  (event) => {
+    event.preventDefault();
+    if (live.hand) return;  // the drag's angles are reckoned in the window it began in
+    const notches = -(event.deltaY !== 0 ? event.deltaY : event.deltaX) / WHEEL_NOTCH[event.deltaMode];
+    if (notches === 0) return;
+    const at = viewPoint(event);
+    want(core.wheelZoom(currentTexts(), at.x, at.y, notches));
+  },
+  { passive: false },
+);
+canvas.addEventListener('keydown', (event) => {
+  if (live.hand || event.ctrlKey || event.altKey || event.metaKey) return;
+  const steps = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
+  let result;
+  if (event.key === '+' || event.key === '=') result = core.keyZoom(currentTexts(), true);
+  else if (event.key === '-') result = core.keyZoom(currentTexts(), false);
+  else if (steps[event.key]) {
+    const [right, down] = steps[event.key];
+    result = event.shiftKey ? core.stepLight(currentTexts(), right, down) : core.stepView(currentTexts(), right, down);
+  } else return;
+  event.preventDefault();
+  want(result);
+});
+
+// --- The inspector: the probe of a pixel and the coverage of the view. Both run the last
+// pass again in the worker, watched by the core (render/inspection.h), and show what it
+// found as the core's entry words it; the view picture itself is never touched.
+const overlay = $('Overlay').getContext('2d');
+const inspector = {
+  armed: false,  // "Inspect pixel": the next click probes
+  probed: null,  // {x, y} of the last probe, marked on the view
+  probes: 0,  // probes asked and not answered
+  coverageAsked: false,
+  viewVersion: 0,  // counts the pictures the view has shown
+  coverageFor: -1,  // the version the coverage map is of, when it is shown
+  map: null,  // the coverage map's ImageData
+};
+
+function noteBusy() {
+  document.body.classList.toggle('busy', inspector.probes > 0 || inspector.coverageAsked);
+}
+
+$('InspectPixel').addEventListener('click', () => {
+  inspector.armed = true;
+  canvas.classList.add('armed');
+});
+
+function probePixel(x, y) {
+  inspector.armed = false;
+  canvas.classList.remove('armed');
+  if (x < 0 || x >= VIEW_WIDTH || y < 0 || y >= VIEW_HEIGHT) return;
+  inspector.probed = { x, y };
+  inspector.probes++;
+  noteBusy();
+  drawOverlay();
+  worker.postMessage({ type: 'probe', x, y });
+}
+
+function showProbe(result) {
+  const section = $('Inspector');
+  section.hidden = false;
+  const lines = section.querySelector('.lines');
+  const rows = section.querySelector('tbody');
+  lines.textContent = result.state ? result.state.join('\n') : '';
+  section.querySelector('.state').hidden = !result.state;
+  section.querySelector('.verdict').textContent = result.message || result.verdict || '';
+  rows.replaceChildren();
+  for (const write of result.writes || []) {
+    const row = rows.insertRow();
+    write.cells.forEach((text, column) => {
+      const cell = row.insertCell();
+      cell.textContent = text;
+      // A colour's cell shows the colour itself beside its numbers.
+      const colour = column === 8 ? write.texel : column === 13 && write.written ? write.colour : null;
+      if (colour) {
+        cell.style.background = `rgb(${colour.join(',')})`;
+        cell.style.color = Math.max(...colour) + Math.min(...colour) > 256 ? '#000' : '#fff';
+      }
+    });
+  }
+  document.body.dataset.probes = String(Number(document.body.dataset.probes || 0) + 1);
+  section.scrollIntoView({ block: 'nearest' });
+}
+
+$('ShowCoverage').addEventListener('change', () => {
+  $('CoverageLegend').hidden = !$('ShowCoverage').checked;
+  showLegend(null);
+  drawOverlay();
+  refreshCoverage();
+});
+
+function viewChanged() {
+  inspector.viewVersion++;
+  if (!$('ShowCoverage').checked) return;
+  showLegend(null);
+  drawOverlay();
+}
+
+// The coverage of the picture shown, once no pass or frame is under way.
+function refreshCoverage() {
+  if (!$('ShowCoverage').checked || inspector.coverageAsked || inspector.coverageFor === inspector.viewVersion) return;
+  if (running || live.wanted || live.inFlight) return;
+  inspector.coverageAsked = true;
+  noteBusy();
+  worker.postMessage({ type: 'coverage', view: inspector.viewVersion });
+}
+
+function showCoverage({ view, result, rgba }) {
+  inspector.coverageFor = view;
+  inspector.map = rgba ? new ImageData(new Uint8ClampedArray(rgba.buffer), VIEW_WIDTH, VIEW_HEIGHT) : null;
+  if (view !== inspector.viewVersion) {
+    refreshCoverage();  // the view changed meanwhile
+    return;
+  }
+  showLegend(result);
+  drawOverlay();
+  document.body.dataset.coverage = result.message || 'shown';
+}
+
+// The legend's classes, and the figures of `result` (or why there are none).
+function showLegend(result) {
+  const legend = $('CoverageLegend');
+  const classes = legend.querySelector('.classes');
+  if (result && classes.childElementCount === 0) {
+    for (const { label, colour, outside } of result.legend) {
+      const item = document.createElement('li');
+      const swatch = document.createElement('span');
+      swatch.className = 'swatch';
+      swatch.style.background = outside ? 'rgb(40,40,60)' : `rgb(${colour.join(',')})`;
+      if (outside) swatch.style.borderColor = '#fff';
+      item.append(swatch, label);
+      classes.append(item);
+    }
+  }
+  const figures = !result ? ['Counting the texels of the last pass…'] : result.message ? [result.message] : result.lines;
+  legend.querySelector('.figures').replaceChildren(...figures.map((text) => Object.assign(document.createElement('li'), { textContent: text })));
+}
+
+function drawOverlay() {
+  overlay.clearRect(0, 0, VIEW_WIDTH, VIEW_HEIGHT);
+  if ($('ShowCoverage').checked && inspector.map && inspector.coverageFor === inspector.viewVersion) overlay.putImageData(inspector.map, 0, 0);
+  if (inspector.probed) {
+    overlay.strokeStyle = 'rgb(0,255,255)';
+    overlay.lineWidth = 1.5;
+    overlay.strokeRect(inspector.probed.x + 0.5 - 4, inspector.probed.y + 0.5 - 4, 8, 8);
+  }
 }
 
 // --- "Save view": the view picture's own bytes as PNG, never read back from the canvas.
@@ -205,4 +520,5 @@ for (const [slot, name] of [['background', 'Conus.png'], ['texture', 'EarthMap.p
   if (!response.ok) showError(`Cannot open file ${name}`);
   else loadPicture(slot, name, new Uint8Array(await response.arrayBuffer()));
 }
+noteLive();
 document.body.dataset.ready = 'true';

@@ -1,6 +1,7 @@
 // The render pass off the page's thread: the page stays responsive while it runs. The
 // worker holds the core, the two pictures and the view; it sends the gauge after every
-// latitude row (when its percentage changes) and the view at every refresh.
+// latitude row (when its percentage changes) and the view at every refresh. A live frame
+// is the same pass without either, and its view is sent once, at its end.
 import createTerrella from './terrella_core.js';
 import { decode } from './vendor/fast-png.js';
 import { loadPicture } from './picture_files.js';
@@ -15,11 +16,22 @@ const ready = createTerrella({ locateFile: (file) => new URL(file, import.meta.u
 // back. Fresh memory costs a page fault per page, as much as the pass itself over a pass's
 // refreshes; the buffers handed back during a pass arrive before the next one starts.
 const spares = [];
-function frame() {
+function viewCopy() {
   const bytes = session.viewBytes();
   const bgr = spares.length > 0 && spares.at(-1).length === bytes.length ? spares.pop() : new Uint8Array(bytes.length);
   bgr.set(bytes);
+  return bgr;
+}
+
+function frame() {
+  const bgr = viewCopy();
   self.postMessage({ type: 'frame', bgr, stride: session.viewStride() }, [bgr.buffer]);
+}
+
+function liveFrame(texts) {
+  const error = session.renderFrame(texts);
+  const bgr = viewCopy();
+  self.postMessage({ type: 'live', bgr, stride: session.viewStride(), error }, [bgr.buffer]);
 }
 
 function render(texts) {
@@ -37,6 +49,13 @@ function render(texts) {
   const started = performance.now();
   const error = session.render(texts, host);
   self.postMessage({ type: 'done', error, milliseconds: performance.now() - started });
+}
+
+// The coverage of the view shown, with its map as RGBA; `view` names the picture it is for.
+function coverage(view) {
+  const result = session.coverage();
+  const rgba = result.message ? null : session.coverageRgba().slice();
+  self.postMessage({ type: 'covered', view, result, rgba }, rgba ? [rgba.buffer] : []);
 }
 
 function load({ slot, name, bytes, quiet }, core) {
@@ -57,4 +76,7 @@ self.onmessage = async ({ data }) => {
   if (data.type === 'spare') spares.push(data.bgr);
   else if (data.type === 'load') load(data, core);
   else if (data.type === 'start') render(data.texts);
+  else if (data.type === 'live') liveFrame(data.texts);
+  else if (data.type === 'probe') self.postMessage({ type: 'probed', result: session.probePixel(data.x, data.y) });
+  else if (data.type === 'coverage') coverage(data.view);
 };

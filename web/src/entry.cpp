@@ -3,13 +3,19 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "numeric/error.h"
 #include "numeric/number_text.h"
+#include "render/inspection.h"
 #include "render/render_view.h"
+#include "view/gestures.h"
 #include "view/parameters.h"
 #include "web/src/bitmap_decoder.h"
 
@@ -115,6 +121,213 @@ std::string InvalidNumberCue(const std::string& text) {
     }
 }
 
+// The panel's eight texts from the page's object of them, and back.
+ParameterTexts TextsOf(const val& texts) {
+    ParameterTexts t;
+    t.X1 = texts["X1"].as<std::string>();
+    t.X2 = texts["X2"].as<std::string>();
+    t.Y1 = texts["Y1"].as<std::string>();
+    t.AlfaView = texts["AlfaView"].as<std::string>();
+    t.BetaView = texts["BetaView"].as<std::string>();
+    t.D = texts["D"].as<std::string>();
+    t.AlfaLight = texts["AlfaLight"].as<std::string>();
+    t.BetaLight = texts["BetaLight"].as<std::string>();
+    return t;
+}
+
+val ObjectOf(const ParameterTexts& t) {
+    val texts = val::object();
+    texts.set("X1", t.X1);
+    texts.set("X2", t.X2);
+    texts.set("Y1", t.Y1);
+    texts.set("AlfaView", t.AlfaView);
+    texts.set("BetaView", t.BetaView);
+    texts.set("D", t.D);
+    texts.set("AlfaLight", t.AlfaLight);
+    texts.set("BetaLight", t.BetaLight);
+    return texts;
+}
+
+// Live exploration: a gesture on the view turns the panel's texts into new ones, by the
+// desktop program's own functions (view/gestures.h), for the view picture's size. The
+// result is {error, texts}: a text too large for a number raises, as on the desktop.
+template <class Gesture>
+val Gestured(Gesture&& gesture) {
+    val result = Outcome("");
+    try {
+        result.set("texts", ObjectOf(gesture()));
+    } catch (const Error& e) {
+        result.set("error", std::string(e.what()));
+    }
+    return result;
+}
+
+val TurnViewTexts(const val& atPress, double right, double down) {
+    return Gestured([&] { return TurnView(TextsOf(atPress), right, down, kViewWidth, kViewHeight); });
+}
+val MoveLightTexts(const val& atPress, double right, double down) {
+    return Gestured([&] { return MoveLight(TextsOf(atPress), right, down, kViewWidth, kViewHeight); });
+}
+val StepViewTexts(const val& texts, int right, int down) {
+    return Gestured([&] { return StepView(TextsOf(texts), right, down); });
+}
+val StepLightTexts(const val& texts, int right, int down) {
+    return Gestured([&] { return StepLight(TextsOf(texts), right, down); });
+}
+// The wheel turned `notches` (away from the user: more than 0) over the picture point
+// (x, y), pixel centres at whole numbers: zooms about it by kZoomStep a notch.
+val WheelZoomTexts(const val& texts, double x, double y, double notches) {
+    return Gestured([&] {
+        return ZoomWorldWindow(TextsOf(texts), x, y, std::pow(kZoomStep, notches), kViewWidth, kViewHeight);
+    });
+}
+// + (inward) and -: one step about the middle of the picture.
+val KeyZoomTexts(const val& texts, bool inward) {
+    return Gestured([&] {
+        return ZoomWorldWindow(TextsOf(texts), (kViewWidth - 1) / 2.0, (kViewHeight - 1) / 2.0,
+                               inward ? kZoomStep : 1 / kZoomStep, kViewWidth, kViewHeight);
+    });
+}
+
+// --- The inspector's texts, as the desktop inspector window writes them.
+
+// The fewest significant digits that read back as the very value (as a double, or as a
+// float), in the shorter of the fixed and the exponent form, the fixed one on a tie: the
+// desktop inspector's numbers, Qt's shortest 'g' for a double and std::to_chars for a float
+// (which this C++ library lacks). Checked against both on 200 000 values and more.
+template <class T>
+std::string ShortestText(T value) {
+    constexpr bool kFloat = std::is_same_v<T, float>;
+    if (value == 0) return kFloat && std::signbit(value) ? "-0" : "0";
+    char text[48];
+    for (int decimals = 0; decimals < 17; ++decimals) {
+        std::snprintf(text, sizeof text, "%.*e", decimals, double(value));
+        if (T(kFloat ? std::strtof(text, nullptr) : std::strtod(text, nullptr)) == value) break;
+    }
+    const std::string exponent = text;
+    const std::size_t e = exponent.find('e');
+    const int power = std::atoi(exponent.c_str() + e + 1);
+    std::string digits;
+    for (std::size_t i = 0; i < e; ++i)
+        if (exponent[i] >= '0' && exponent[i] <= '9') digits += exponent[i];
+    const int count = int(digits.size());
+    std::string fixed = value < 0 ? "-" : "";
+    if (power >= count - 1 && kFloat) {
+        std::snprintf(text, sizeof text, "%.0f", double(value));  // a whole float: every digit
+        fixed = text;
+    } else if (power >= count - 1) {
+        fixed += digits + std::string(std::size_t(power - (count - 1)), '0');
+    } else if (power >= 0) {
+        fixed += digits.substr(0, std::size_t(power) + 1) + "." + digits.substr(std::size_t(power) + 1);
+    } else {
+        fixed += "0." + std::string(std::size_t(-power - 1), '0') + digits;
+    }
+    return fixed.size() <= exponent.size() ? fixed : exponent;
+}
+
+std::string VectorText(TVector v) {
+    return "(" + ShortestText(v.x) + ", " + ShortestText(v.y) + ", " + ShortestText(v.z) + ")";
+}
+std::string PointText(TPoint2D p) { return "(" + ShortestText(p.X) + ", " + ShortestText(p.Y) + ")"; }
+std::string PixelText(ScreenPoint p) { return "(" + std::to_string(p.X) + ", " + std::to_string(p.Y) + ")"; }
+std::string RgbText(Colour c) {
+    return std::to_string(c.red) + ", " + std::to_string(c.green) + ", " + std::to_string(c.blue);
+}
+
+val ColourOf(Colour c) {
+    val colour = val::array();
+    colour.call<void>("push", c.red, c.green, c.blue);
+    return colour;
+}
+
+val NumbersOf(std::initializer_list<double> values) {
+    val numbers = val::array();
+    for (double v : values) numbers.call<void>("push", v);
+    return numbers;
+}
+
+// The view state of the pass, as lines of the inspector's header.
+val StateLines(const TDraw3D& v) {
+    val lines = val::array();
+    lines.call<void>("push", "Eye " + VectorText(v.Eye) + "   Normal " + VectorText(v.Normal) + "   Light " +
+                                 VectorText(v.Light));
+    lines.call<void>("push", "AxisX " + PointText(v.AxisX) + "   AxisY " + PointText(v.AxisY) + "   AxisZ " +
+                                 PointText(v.AxisZ));
+    lines.call<void>("push", "SX " + ShortestText(v.SX) + "   SY " + ShortestText(v.SY) + "   OX " +
+                                 ShortestText(v.OX) + "   OY " + ShortestText(v.OY));
+    lines.call<void>("push", "PhiStep " + ShortestText(v.PhiStep) + "   ThetaStep " + ShortestText(v.ThetaStep) +
+                                 " (radians)");
+    return lines;
+}
+
+// One texel's way: its numbers (for a program) and the table row's cells (for a person).
+val VisitOf(const TexelVisit& w) {
+    val visit = val::object();
+    visit.set("row", w.row);
+    visit.set("col", w.column);
+    visit.set("lon", Degrees(w.phi));
+    visit.set("lat", Degrees(w.theta));
+    visit.set("point", NumbersOf({w.point.x, w.point.y, w.point.z}));
+    visit.set("normal_dot", w.normalDot);
+    visit.set("q", NumbersOf({w.q.X, w.q.Y}));
+    visit.set("screen", NumbersOf({double(w.screen.X), double(w.screen.Y)}));
+    visit.set("visible", w.visible);
+    visit.set("written", w.written);
+    val cells = val::array();
+    for (const std::string& cell : {std::to_string(w.row), std::to_string(w.column), ShortestText(Degrees(w.phi)),
+                                    ShortestText(Degrees(w.theta)), VectorText(w.point), ShortestText(w.normalDot),
+                                    PointText(w.q), PixelText(w.screen)})
+        cells.call<void>("push", cell);
+    if (w.visible) {
+        visit.set("texel", ColourOf(w.texel));
+        visit.set("water", w.shading.water);
+        visit.set("cos_eye", w.shading.cosEye);
+        visit.set("cos_light", w.shading.cosLight);
+        visit.set("lit", w.shading.lit);
+        visit.set("intensity", w.shading.intensity);
+        visit.set("colour", ColourOf(w.colour));
+        cells.call<void>("push", RgbText(w.texel));
+        cells.call<void>("push", std::string(w.shading.lit ? (w.shading.water ? "water" : "land")
+                                                           : "land (shadowed: black)"));
+        cells.call<void>("push", ShortestText(w.shading.cosEye));
+        cells.call<void>("push", ShortestText(w.shading.cosLight));
+        cells.call<void>("push", ShortestText(w.shading.intensity));
+        cells.call<void>("push", w.written ? RgbText(w.colour) : std::string("outside the picture"));
+    } else {
+        cells.call<void>("push", std::string("faces away: not fetched"));
+    }
+    visit.set("cells", cells);
+    return visit;
+}
+
+// The sentence under the state: what the probe of a pixel found.
+std::string PixelVerdict(const PixelProbe& probe, bool hole) {
+    const std::string pixel = PixelText(probe.pixel);
+    if (probe.writes.empty())
+        return hole ? "No texel was written to pixel " + pixel +
+                          " in the last pass: it is a hole. Its row has written pixels on both sides of it and "
+                          "its column above and below it, but the texels fell on its neighbours."
+                    : "No texel was written to pixel " + pixel +
+                          " in the last pass: it lies outside the globe, and shows the background.";
+    return (probe.writes.size() == 1 ? std::string("One texel was")
+                                     : std::to_string(probe.writes.size()) + " texels were") +
+           " written to pixel " + pixel + " in the last pass, in sweep order; the last one is what you see.";
+}
+
+// The coverage map's legend: label and colour of each class, in order.
+val CoverageLegend() {
+    val legend = val::array();
+    for (const CoverageLegendEntry& entry : kCoverageLegend) {
+        val item = val::object();
+        item.set("label", std::string(entry.kind == CoverageClass::Outside ? "outside the globe: the view, dimmed"
+                                                                           : entry.label));
+        item.set("colour", ColourOf(entry.colour));
+        item.set("outside", entry.kind == CoverageClass::Outside);
+        legend.call<void>("push", item);
+    }
+    return legend;
+}
+
 // What the pass asks of the page, passed on to a JavaScript object.
 class PageHost : public RenderHost {
 public:
@@ -191,18 +404,96 @@ public:
     // "Start": the panel's texts into the view state, then the pass. Returns the message of
     // an error that ended it, empty when it ran to its end.
     std::string Render(const val& texts, const val& host) {
-        ParameterTexts t;
-        t.X1 = texts["X1"].as<std::string>();
-        t.X2 = texts["X2"].as<std::string>();
-        t.Y1 = texts["Y1"].as<std::string>();
-        t.AlfaView = texts["AlfaView"].as<std::string>();
-        t.BetaView = texts["BetaView"].as<std::string>();
-        t.D = texts["D"].as<std::string>();
-        t.AlfaLight = texts["AlfaLight"].as<std::string>();
-        t.BetaLight = texts["BetaLight"].as<std::string>();
         PageHost page(host);
+        return RenderWith(texts, page);
+    }
+
+    // A live frame: the same render from the same texts, less the gauge and the refreshes;
+    // the page shows the view once it has ended.
+    std::string RenderFrame(const val& texts) {
+        RenderHost quiet;
+        return RenderWith(texts, quiet);
+    }
+
+    // The inspector's probe of a view pixel: the last pass run again on a copy, watched.
+    // {message} when there is nothing to inspect, else {state, verdict, pixel, hole, writes,
+    // final}: every texel written to the pixel in sweep order.
+    val ProbePixel(int x, int y) {
+        const Picture& shown = view_.ViewPicture;
+        val result = val::object();
+        result.set("message", std::string());
+        if (x < 0 || x >= shown.Width() || y < 0 || y >= shown.Height()) return result;
+        Inspection inspection(shown.Width(), shown.Height());
+        inspection.ProbePixel({x, y});
+        InspectedPass pass;
+        const std::string reason = InspectedHere(inspection, pass);
+        if (!reason.empty()) {
+            result.set("message", reason);
+            return result;
+        }
+        const PixelProbe& probe = inspection.pixels.front();
+        const bool hole = inspection.coverage.IsHole(probe.pixel);
+        result.set("state", StateLines(pass.view));
+        result.set("verdict", PixelVerdict(probe, hole));
+        result.set("pixel", NumbersOf({double(x), double(y)}));
+        result.set("hole", hole);
+        val writes = val::array();
+        for (const TexelVisit& w : probe.writes) writes.call<void>("push", VisitOf(w));
+        result.set("writes", writes);
+        const std::uint8_t* p = shown.ScanLine(y) + 3 * x;
+        result.set("final", ColourOf({p[2], p[1], p[0]}));
+        return result;
+    }
+
+    // The coverage of the view shown: {message} when there is nothing to inspect, else
+    // {figures, histogram, lines, legend} and the map as RGBA (coverageRgba()).
+    val CoverageOfView() {
+        const Picture& shown = view_.ViewPicture;
+        val result = val::object();
+        Inspection inspection(shown.Width(), shown.Height());
+        InspectedPass pass;
+        const std::string reason = InspectedHere(inspection, pass);
+        result.set("message", reason);
+        result.set("legend", CoverageLegend());
+        if (!reason.empty()) return result;
+        const Coverage::Statistics s = inspection.coverage.Summary();
+        val figures = val::object();
+        figures.set("holes", double(s.holes));
+        figures.set("written", double(s.written));
+        figures.set("writes", double(s.writes));
+        figures.set("max", s.max);
+        figures.set("mean", s.mean);
+        result.set("figures", figures);
+        val histogram = val::array();
+        for (std::int64_t n : inspection.coverage.Histogram()) histogram.call<void>("push", double(n));
+        result.set("histogram", histogram);
+        char mean[40];
+        std::snprintf(mean, sizeof mean, "%.3f", s.mean);
+        val lines = val::array();
+        lines.call<void>("push", "holes: " + std::to_string(s.holes));
+        lines.call<void>("push", "pixels written: " + std::to_string(s.written));
+        lines.call<void>("push", "largest count: " + std::to_string(s.max));
+        lines.call<void>("push", "mean count over written pixels: " + std::string(mean));
+        result.set("lines", lines);
+        rgba_ = RgbaOf(CoverageMap(inspection.coverage, pass.view.ViewPicture));
+        return result;
+    }
+    // The last coverage map as RGBA, valid until the next call.
+    val CoverageRgba() { return val(emscripten::typed_memory_view(rgba_.size(), rgba_.data())); }
+
+private:
+    std::string InspectedHere(Inspection& inspection, InspectedPass& pass) {
         try {
-            RenderView(view_, t, PicturesOf(texture_, background_), page, counts_);
+            return InspectShownPass(view_, texture_, texture_.Width(), texture_.Height(), background_, inspection,
+                                    pass);
+        } catch (const std::bad_alloc&) {
+            return "Out of memory";
+        }
+    }
+
+    std::string RenderWith(const val& texts, RenderHost& host) {
+        try {
+            RenderView(view_, TextsOf(texts), PicturesOf(texture_, background_), host, counts_);
         } catch (const Error& e) {
             return e.what();
         } catch (const std::bad_alloc&) {
@@ -211,7 +502,6 @@ public:
         return "";
     }
 
-private:
     Picture& SlotOf(const std::string& slot) {
         if (slot == "texture") return texture_;
         if (slot == "background") return background_;
@@ -232,6 +522,12 @@ EMSCRIPTEN_BINDINGS(terrella) {
     emscripten::function("pngNotValid", &PngNotValid);
     emscripten::function("derivedY2Text", &DerivedY2Text);
     emscripten::function("invalidNumberCue", &InvalidNumberCue);
+    emscripten::function("turnView", &TurnViewTexts);
+    emscripten::function("moveLight", &MoveLightTexts);
+    emscripten::function("stepView", &StepViewTexts);
+    emscripten::function("stepLight", &StepLightTexts);
+    emscripten::function("wheelZoom", &WheelZoomTexts);
+    emscripten::function("keyZoom", &KeyZoomTexts);
     emscripten::class_<Session>("Session")
         .constructor<>()
         .function("loadBitmap", &Session::LoadBitmap)
@@ -241,7 +537,11 @@ EMSCRIPTEN_BINDINGS(terrella) {
         .function("rgba", &Session::Rgba)
         .function("viewBytes", &Session::ViewBytes)
         .function("viewStride", &Session::ViewStride)
-        .function("render", &Session::Render);
+        .function("render", &Session::Render)
+        .function("renderFrame", &Session::RenderFrame)
+        .function("probePixel", &Session::ProbePixel)
+        .function("coverage", &Session::CoverageOfView)
+        .function("coverageRgba", &Session::CoverageRgba);
 }
 
 }  // namespace terrella::web

@@ -124,3 +124,96 @@ for (const c of errorCases) {
     assert.equal(web.error, native.error);
   });
 }
+
+// Live exploration: the entry's gestures give the desktop core's texts (computed by the
+// native core for these rows), and a live frame from them draws what terrella-render draws.
+// `changed`: every text that differs from `from`, with its new value.
+const mirrored = { ...defaults, X1: '2.5', X2: '-4.5', Y1: '2.5' };
+const overThePole = { ...defaults, AlfaView: '30', BetaView: '150' };
+const gestures = [
+  { name: 'DragRight', from: defaults, gesture: (t) => core.turnView(t, 100, 0), changed: { AlfaView: '350.42' }, frame: true },
+  { name: 'DragUpAndLeft', from: defaults, gesture: (t) => core.turnView(t, -37.5, -61), changed: { AlfaView: '17.34', BetaView: '13.05' } },
+  // Exactly back onto the meridian 0, which the set-up cannot take: 360, the same meridian.
+  { name: 'DragOntoZeroGives360', from: defaults, gesture: (t) => core.turnView(t, (10 * 2 * (1024 / 7) * Math.PI) / 180, 0), changed: { AlfaView: '360' } },
+  { name: 'DragFromBeyondThePole', from: overThePole, gesture: (t) => core.turnView(t, 9, -9), changed: { AlfaView: '31.76', BetaView: '148.24' } },
+  { name: 'LightDrag', from: defaults, gesture: (t) => core.moveLight(t, -70, 80), changed: { AlfaLight: '35.29', BetaLight: '-2.67' }, frame: true },
+  { name: 'StepViewPastZero', from: { ...defaults, AlfaView: '3' }, gesture: (t) => core.stepView(t, 1, 0), changed: { AlfaView: '358' } },
+  { name: 'StepViewStopsAboveTheEquator', from: { ...defaults, BetaView: '3' }, gesture: (t) => core.stepView(t, 0, -1), changed: { BetaView: '0.01' } },
+  { name: 'StepLightStopsAtThePole', from: { ...defaults, BetaLight: '88' }, gesture: (t) => core.stepLight(t, 0, -1), changed: { BetaLight: '90' } },
+  { name: 'WheelIn', from: defaults, gesture: (t) => core.wheelZoom(t, 700, 250, 1), changed: { X1: '-3.53', X2: '2.05', Y1: '-1.78' }, frame: true },
+  { name: 'WheelOutTwoNotches', from: defaults, gesture: (t) => core.wheelZoom(t, 100, 650, -2), changed: { X1: '-4.89', X2: '6.05', Y1: '-2.95' } },
+  { name: 'WheelInMirrored', from: mirrored, gesture: (t) => core.wheelZoom(t, 512, 384, 1), changed: { X1: '1.81', X2: '-3.81', Y1: '1.98' } },
+  { name: 'KeyZoomOut', from: defaults, gesture: (t) => core.keyZoom(t, false), changed: { X1: '-5.37', X2: '3.38', Y1: '-3.16' } },
+];
+for (const g of gestures) {
+  test(`gesture ${g.name} gives the desktop core's texts`, () => {
+    const { error, texts } = g.gesture(g.from);
+    assert.equal(error, '');
+    assert.deepEqual(Object.fromEntries(Object.entries(texts).filter(([name, text]) => text !== g.from[name])), g.changed);
+    if (!g.frame) return;
+    const session = new core.Session();
+    try {
+      for (const [slot, file] of [['background', sky], ['texture', earth]])
+        assert.equal(loadPicture(core, session, slot, path.basename(file), new Uint8Array(fs.readFileSync(file)), decodePng), '');
+      assert.equal(session.renderFrame(texts), '');
+      const differ = differences(session.rgba('view'), renderNative(texts, earth, sky).rgba);
+      assert.equal(differ.length, 0, `${differ.length} pixels differ: ${JSON.stringify(differ.slice(0, 8))}`);
+    } finally {
+      session.delete();
+    }
+  });
+}
+
+test('a gesture on a field too large for a number gives the overflow message', () => {
+  assert.deepEqual(core.turnView({ ...defaults, X1: '1e400' }, 5, 0), { error: 'Floating point overflow' });
+  assert.equal(core.wheelZoom({ ...defaults, Y1: '-1e999' }, 5, 5, 1).error, 'Floating point overflow');
+});
+
+// The inspector: the entry's probe and coverage give terrella-render's numbers (--probe and
+// the state file) for the same pixels of the same pass.
+function assertSameWrite(web, native, where) {
+  for (const name of ['row', 'col', 'screen', 'texel', 'colour', 'water', 'lit']) assert.deepEqual(web[name], native[name], `${where} ${name}`);
+  for (const name of ['lon', 'lat', 'point', 'normal_dot', 'q']) assert.deepEqual(web[name], native[name], `${where} ${name}`);
+  // Single precision, written by terrella-render in its shortest form.
+  for (const name of ['cos_eye', 'cos_light', 'intensity']) assert.equal(web[name], Math.fround(native[name]), `${where} ${name}`);
+}
+
+const inspected = [
+  // Pixels on the globe and outside it.
+  { name: 'PanelDefaults', texts: {}, pixels: [[658, 402], [0, 0]] },
+  // Magnified past one texel a pixel: a hole, and a pixel written once.
+  { name: 'Magnified', texts: { X1: '-0.5', X2: '0.5', Y1: '-0.2' }, pixels: [[300, 200], [30, 0]] },
+];
+for (const view of inspected) {
+  test(`inspector ${view.name}: probes and coverage give terrella-render's numbers`, () => {
+    const native = renderNative(view.texts, earth, sky, view.pixels.flatMap(([x, y]) => ['--probe', `${x},${y}`]));
+    const session = new core.Session();
+    try {
+      for (const [slot, file] of [['background', sky], ['texture', earth]])
+        assert.equal(loadPicture(core, session, slot, path.basename(file), new Uint8Array(fs.readFileSync(file)), decodePng), '');
+      assert.match(session.probePixel(1, 1).message, /^There is no finished pass to inspect/);
+      assert.equal(session.renderFrame({ ...defaults, ...view.texts }), '');
+      view.pixels.forEach(([x, y], i) => {
+        const web = session.probePixel(x, y);
+        const expected = native.state.probes[i];
+        assert.equal(web.message, '');
+        assert.deepEqual(web.final, expected.final);
+        assert.equal(web.writes.length, expected.writes.length, `writes to ${x},${y}`);
+        web.writes.forEach((write, k) => assertSameWrite(write, expected.writes[k], `${x},${y} write ${k}`));
+        if (expected.writes.length === 0) assert.equal(web.hole, expected.hole);
+        assert.match(web.verdict, expected.writes.length > 0 ? /^(One texel was|\d+ texels were) written/ : expected.hole ? /it is a hole/ : /outside the globe/);
+        assert.equal(web.state.length, 4);
+      });
+      const coverage = session.coverage();
+      assert.equal(coverage.message, '');
+      const { holes, written, max, histogram } = native.state.coverage;
+      assert.deepEqual({ holes: coverage.figures.holes, written: coverage.figures.written, max: coverage.figures.max, histogram: coverage.histogram }, { holes, written, max, histogram });
+      assert.equal(session.coverageRgba().length, 1024 * 768 * 4);
+      // Another texture since the pass: the view no longer shows a pass of these pictures.
+      assert.equal(loadPicture(core, session, 'texture', 'narrow.png', new Uint8Array(fs.readFileSync(narrowTexture)), decodePng), '');
+      assert.match(session.probePixel(658, 402).message, /^The view no longer shows the last pass/);
+    } finally {
+      session.delete();
+    }
+  });
+}

@@ -6,7 +6,9 @@ import os from 'node:os';
 import path from 'node:path';
 import { spawn } from 'node:child_process';
 import { createRequire } from 'node:module';
-import { decodePng, renderNative, root, samples, webDir } from './support.mjs';
+import { decodePng, defaults, loadCore, renderNative, root, samples, webDir } from './support.mjs';
+
+const core = await loadCore();
 
 const { chromium } = createRequire(import.meta.url)('playwright-core');
 let server, browser, page, address;
@@ -156,4 +158,195 @@ test('Save view downloads a PNG of exactly the pixels on the canvas', async () =
     rgba[o + 3] = 255;
   }
   assertSamePixels(rgba, canvas);
+});
+
+// --- Live exploration. The fields as the page shows them, as texts for terrella-render.
+async function shownTexts() {
+  return page.evaluate(() => {
+    const texts = {};
+    for (const field of document.querySelectorAll('input[data-parameter]')) texts[field.dataset.parameter] = field.value;
+    return texts;
+  });
+}
+
+async function liveSettled() {
+  await page.waitForFunction(() => document.body.dataset.live === 'idle', null, { timeout: 120000 });
+}
+
+const frames = async () => Number((await page.evaluate(() => document.body.dataset.frames)) || 0);
+
+// Where a view-picture pixel is on the page (the canvas is drawn 1:1).
+async function onPage(x, y) {
+  const box = await page.locator('#Image').boundingBox();
+  return [box.x + x, box.y + y];
+}
+
+async function drag(from, to, { button = 'left', shift = false } = {}) {
+  await page.mouse.move(...(await onPage(...from)));
+  if (shift) await page.keyboard.down('Shift');
+  await page.mouse.down({ button });
+  await page.mouse.move(...(await onPage(...to)), { steps: 8 });
+  await page.mouse.up({ button });
+  if (shift) await page.keyboard.up('Shift');
+  await liveSettled();
+}
+
+async function resetFields() {
+  for (const [parameter, text] of Object.entries(defaults)) await setField(`Edit${parameter}`, text);
+}
+
+test('a drag turns the view: the fields follow, and the last frame is what Start draws', async () => {
+  const before = await frames();
+  const atStart = await shownTexts();
+  await drag([500, 400], [590, 350]);
+  const texts = await shownTexts();
+  assert.deepEqual(texts, core.turnView(atStart, 90, -50).texts);
+  assert.notEqual(texts.AlfaView, atStart.AlfaView);
+  assert.notEqual(texts.BetaView, atStart.BetaView);
+  assert.ok((await frames()) > before);
+  const native = renderNative(texts, ...defaultPictures);
+  assertSamePixels(await canvasPixels(), native.rgba);
+  await pressStartAndWait();
+  assertSamePixels(await canvasPixels(), native.rgba);
+});
+
+test('a Shift-drag and a middle-button drag move the light, not the view', async () => {
+  const atStart = await shownTexts();
+  await drag([400, 300], [330, 380], { shift: true });
+  const shifted = await shownTexts();
+  assert.deepEqual(shifted, core.moveLight(atStart, -70, 80).texts);
+  assert.equal(shifted.AlfaView, atStart.AlfaView);
+  assert.notEqual(shifted.AlfaLight, atStart.AlfaLight);
+  assert.notEqual(shifted.BetaLight, atStart.BetaLight);
+  await drag([400, 300], [460, 300], { button: 'middle' });
+  const middle = await shownTexts();
+  assert.deepEqual(middle, core.moveLight(shifted, 60, 0).texts);
+  assertSamePixels(await canvasPixels(), renderNative(middle, ...defaultPictures).rgba);
+  await resetFields();
+});
+
+test('the wheel zooms about the pointer, the upper limit by its rule; the keys step', async () => {
+  await page.mouse.move(...(await onPage(700, 250)));
+  await page.mouse.wheel(0, -100);
+  await liveSettled();
+  const zoomed = await shownTexts();
+  assert.deepEqual(zoomed, core.wheelZoom(defaults, 700, 250, 1).texts);
+  assert.ok(Number(zoomed.X2) - Number(zoomed.X1) < 7);
+  assert.equal(await page.inputValue('#EditY2'), core.derivedY2Text(zoomed.X1, zoomed.X2, zoomed.Y1).text);
+  assertSamePixels(await canvasPixels(), renderNative(zoomed, ...defaultPictures).rgba);
+  // A click gives the view the keys, as on the desktop.
+  await page.click('#Image', { position: { x: 10, y: 10 } });
+  await page.keyboard.press('ArrowRight');
+  await page.keyboard.press('Shift+ArrowUp');
+  await page.keyboard.press('-');
+  await liveSettled();
+  let expected = core.stepView(zoomed, 1, 0).texts;
+  expected = core.stepLight(expected, 0, -1).texts;
+  expected = core.keyZoom(expected, false).texts;
+  const stepped = await shownTexts();
+  assert.deepEqual(stepped, expected);
+  assertSamePixels(await canvasPixels(), renderNative(stepped, ...defaultPictures).rgba);
+  await resetFields();
+});
+
+test('a flood of moves during one frame draws the newest position, not a queue', async () => {
+  const before = await frames();
+  await page.mouse.move(...(await onPage(300, 300)));
+  await page.mouse.down();
+  // Two hundred moves in one task: the worker's answer to the first cannot come in between.
+  const [x, y] = await onPage(300, 300);
+  await page.evaluate(([x, y]) => {
+    const image = document.getElementById('Image');
+    for (let i = 1; i <= 200; i++) image.dispatchEvent(new PointerEvent('pointermove', { clientX: x + i, clientY: y + i / 4, buttons: 1, pointerId: 1, bubbles: true }));
+  }, [x, y]);
+  await page.mouse.up();
+  await liveSettled();
+  assert.equal((await frames()) - before, 2);
+  const texts = await shownTexts();
+  assert.deepEqual(texts, core.turnView(defaults, 200, 50).texts);
+  assertSamePixels(await canvasPixels(), renderNative(texts, ...defaultPictures).rgba);
+  await resetFields();
+});
+
+test('a drag whose frames fail shows one box, at its end', async () => {
+  await setField('EditAlfaLight', '1e400');
+  await drag([500, 400], [540, 420]);
+  assert.equal(await dialogText(), 'Floating point overflow.');
+  await page.waitForTimeout(500);
+  assert.equal(await page.isVisible('#ErrorBox'), false);
+  await resetFields();
+});
+
+// --- The inspector.
+const probesShown = async () => Number((await page.evaluate(() => document.body.dataset.probes)) || 0);
+
+async function inspectorRows() {
+  return page.$$eval('#Inspector tbody tr', (rows) => rows.map((row) => [...row.cells].map((cell) => cell.textContent)));
+}
+
+// "(a, b, c)" or "a, b, c" as numbers.
+const numbers = (text) => text.replace(/[()]/g, '').split(', ').map(Number);
+
+test('Ctrl+click shows the pixel\'s journey with terrella-render\'s numbers, as its texts read back', async () => {
+  await pressStartAndWait();
+  const shown = await probesShown();
+  await page.click('#Image', { position: { x: 658, y: 402 }, modifiers: ['Control'] });
+  await page.waitForFunction((n) => Number(document.body.dataset.probes || 0) > n, shown, { timeout: 300000 });
+  const native = renderNative({}, ...defaultPictures, ['--probe', '658,402']).state.probes[0];
+  const rows = await inspectorRows();
+  assert.ok(native.writes.length >= 1);
+  assert.equal(rows.length, native.writes.length);
+  rows.forEach((cells, k) => {
+    const w = native.writes[k];
+    assert.deepEqual(cells.slice(0, 2).map(Number), [w.row, w.col]);
+    assert.deepEqual([Number(cells[2]), Number(cells[3])], [w.lon, w.lat]);
+    assert.deepEqual(numbers(cells[4]), w.point);
+    assert.equal(Number(cells[5]), w.normal_dot);
+    assert.deepEqual(numbers(cells[6]), w.q);
+    assert.equal(cells[7], `(${w.screen.join(', ')})`);
+    assert.deepEqual(numbers(cells[8]), w.texel);
+    assert.equal(cells[9], w.lit ? (w.water ? 'water' : 'land') : 'land (shadowed: black)');
+    assert.deepEqual(cells.slice(10, 13).map((text) => Math.fround(Number(text))), [w.cos_eye, w.cos_light, w.intensity].map(Math.fround));
+    assert.deepEqual(numbers(cells[13]), w.colour);
+  });
+  const count = native.writes.length === 1 ? 'One texel was' : `${native.writes.length} texels were`;
+  assert.equal(await page.textContent('#Inspector .verdict'), `${count} written to pixel (658, 402) in the last pass, in sweep order; the last one is what you see.`);
+  // A probe is no drag: the fields are as they were.
+  assert.deepEqual(await shownTexts(), defaults);
+  // "Inspect pixel", then a plain click.
+  await page.click('#InspectPixel');
+  await page.click('#Image', { position: { x: 3, y: 5 } });
+  await page.waitForFunction((n) => Number(document.body.dataset.probes) > n + 1, shown, { timeout: 300000 });
+  assert.equal(await page.textContent('#Inspector .verdict'), 'No texel was written to pixel (3, 5) in the last pass: it lies outside the globe, and shows the background.');
+  assert.equal((await inspectorRows()).length, 0);
+  assert.deepEqual(await shownTexts(), defaults);
+});
+
+test('Show coverage lays terrella-render\'s coverage map and figures over the view, which stays', async () => {
+  const mapFile = path.join(os.tmpdir(), `terrella-coverage-${process.pid}.png`);
+  const native = renderNative({}, ...defaultPictures, ['--coverage', mapFile]);
+  const map = decodePng(fs.readFileSync(mapFile));
+  fs.rmSync(mapFile);
+  await page.check('#ShowCoverage');
+  await page.waitForFunction(() => document.body.dataset.coverage, null, { timeout: 300000 });
+  assert.equal(await page.evaluate(() => document.body.dataset.coverage), 'shown');
+  const figures = await page.$$eval('#CoverageLegend .figures li', (items) => items.map((item) => item.textContent));
+  const { holes, written, max } = native.state.coverage;
+  assert.deepEqual(figures.slice(0, 3), [`holes: ${holes}`, `pixels written: ${written}`, `largest count: ${max}`]);
+  const overlay = new Uint8Array(Buffer.from(await page.evaluate(() => {
+    const data = document.getElementById('Overlay').getContext('2d').getImageData(0, 0, 1024, 768).data;
+    let text = '';
+    for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
+    return btoa(text);
+  }), 'base64'));
+  let differ = 0;
+  for (let i = 0, o = 0; o < overlay.length; i += map.channels, o += 4) {
+    // The probe's mark is drawn over the map.
+    const x = (o / 4) % 1024, y = Math.floor(o / 4 / 1024);
+    if (Math.abs(x - 3) <= 6 && Math.abs(y - 5) <= 6) continue;
+    if (overlay[o] !== map.data[i] || overlay[o + 1] !== map.data[i + 1] || overlay[o + 2] !== map.data[i + 2]) differ++;
+  }
+  assert.equal(differ, 0, `${differ} pixels of the map differ`);
+  assertSamePixels(await canvasPixels(), native.rgba);
+  await page.uncheck('#ShowCoverage');
 });

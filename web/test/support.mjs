@@ -28,10 +28,12 @@ process.on('exit', () => fs.rmSync(scratch, { recursive: true, force: true }));
 export const defaults = { X1: '-4.5', X2: '2.5', Y1: '-2.5', AlfaView: '10', BetaView: '25', D: '100', AlfaLight: '49', BetaLight: '13' };
 const options = { X1: 'x1', X2: 'x2', Y1: 'y1', AlfaView: 'alfa-view', BetaView: 'beta-view', D: 'distance', AlfaLight: 'alfa-light', BetaLight: 'beta-light' };
 
-// terrella-render on the given texts and picture files: {error} or {rgba, width, height}.
-export function renderNative(texts, texture, background) {
+// terrella-render on the given texts and picture files: {error} or {rgba, width, height};
+// with `extra` options (--probe, --coverage), also its state file as `state`.
+export function renderNative(texts, texture, background, extra = []) {
   const output = path.join(scratch, `native-${process.hrtime.bigint()}.png`);
-  const args = ['-q', '--texture', texture, '--background', background, '-o', output];
+  const stateFile = `${output}.json`;
+  const args = ['-q', '--texture', texture, '--background', background, '-o', output, ...(extra.length ? ['--state', stateFile, ...extra] : [])];
   for (const [name, value] of Object.entries({ ...defaults, ...texts })) args.push(`--${options[name]}=${value}`);
   const run = spawnSync(renderBinary, args, { encoding: 'utf8', env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
   if (run.status !== 0) {
@@ -41,7 +43,8 @@ export function renderNative(texts, texture, background) {
   }
   const png = decode(fs.readFileSync(output));
   fs.rmSync(output);
-  return { error: '', rgba: toRgba(png.data, png.channels), width: png.width, height: png.height };
+  const state = extra.length ? JSON.parse(fs.readFileSync(stateFile, 'utf8')) : undefined;
+  return { error: '', rgba: toRgba(png.data, png.channels), width: png.width, height: png.height, state };
 }
 
 function toRgba(data, channels) {
