@@ -177,9 +177,8 @@ val StepLightTexts(const val& texts, int right, int down) {
 // The wheel turned `notches` (away from the user: more than 0) over the picture point
 // (x, y), pixel centres at whole numbers: zooms about it by kZoomStep a notch.
 val WheelZoomTexts(const val& texts, double x, double y, double notches) {
-    return Gestured([&] {
-        return ZoomWorldWindow(TextsOf(texts), x, y, std::pow(kZoomStep, notches), kViewWidth, kViewHeight);
-    });
+    return Gestured(
+        [&] { return ZoomWorldWindow(TextsOf(texts), x, y, std::pow(kZoomStep, notches), kViewWidth, kViewHeight); });
 }
 // + (inward) and -: one step about the middle of the picture.
 val KeyZoomTexts(const val& texts, bool inward) {
@@ -249,14 +248,14 @@ val NumbersOf(std::initializer_list<double> values) {
 // The view state of the pass, as lines of the inspector's header.
 val StateLines(const TDraw3D& v) {
     val lines = val::array();
-    lines.call<void>("push", "Eye " + VectorText(v.Eye) + "   Normal " + VectorText(v.Normal) + "   Light " +
-                                 VectorText(v.Light));
-    lines.call<void>("push", "AxisX " + PointText(v.AxisX) + "   AxisY " + PointText(v.AxisY) + "   AxisZ " +
-                                 PointText(v.AxisZ));
+    lines.call<void>(
+        "push", "Eye " + VectorText(v.Eye) + "   Normal " + VectorText(v.Normal) + "   Light " + VectorText(v.Light));
+    lines.call<void>(
+        "push", "AxisX " + PointText(v.AxisX) + "   AxisY " + PointText(v.AxisY) + "   AxisZ " + PointText(v.AxisZ));
     lines.call<void>("push", "SX " + ShortestText(v.SX) + "   SY " + ShortestText(v.SY) + "   OX " +
                                  ShortestText(v.OX) + "   OY " + ShortestText(v.OY));
-    lines.call<void>("push", "PhiStep " + ShortestText(v.PhiStep) + "   ThetaStep " + ShortestText(v.ThetaStep) +
-                                 " (radians)");
+    lines.call<void>("push",
+                     "PhiStep " + ShortestText(v.PhiStep) + "   ThetaStep " + ShortestText(v.ThetaStep) + " (radians)");
     return lines;
 }
 
@@ -274,9 +273,9 @@ val VisitOf(const TexelVisit& w) {
     visit.set("visible", w.visible);
     visit.set("written", w.written);
     val cells = val::array();
-    for (const std::string& cell : {std::to_string(w.row), std::to_string(w.column), ShortestText(Degrees(w.phi)),
-                                    ShortestText(Degrees(w.theta)), VectorText(w.point), ShortestText(w.normalDot),
-                                    PointText(w.q), PixelText(w.screen)})
+    for (const std::string& cell :
+         {std::to_string(w.row), std::to_string(w.column), ShortestText(Degrees(w.phi)), ShortestText(Degrees(w.theta)),
+          VectorText(w.point), ShortestText(w.normalDot), PointText(w.q), PixelText(w.screen)})
         cells.call<void>("push", cell);
     if (w.visible) {
         visit.set("texel", ColourOf(w.texel));
@@ -287,8 +286,8 @@ val VisitOf(const TexelVisit& w) {
         visit.set("intensity", w.shading.intensity);
         visit.set("colour", ColourOf(w.colour));
         cells.call<void>("push", RgbText(w.texel));
-        cells.call<void>("push", std::string(w.shading.lit ? (w.shading.water ? "water" : "land")
-                                                           : "land (shadowed: black)"));
+        cells.call<void>("push",
+                         std::string(w.shading.lit ? (w.shading.water ? "water" : "land") : "land (shadowed: black)"));
         cells.call<void>("push", ShortestText(w.shading.cosEye));
         cells.call<void>("push", ShortestText(w.shading.cosLight));
         cells.call<void>("push", ShortestText(w.shading.intensity));
