@@ -1,0 +1,32 @@
+// The WebAssembly pass alone in Node, no browser and no refreshes: the shipped pictures,
+// the panel's default view, RUNS live frames (a whole pass each); prints the median wall
+// and processor time after the first. Compare with BM_RenderPassOneCore/2048.
+// Usage: node web/bench/pass_bench.mjs  (after `make web`)
+import fs from 'node:fs';
+import path from 'node:path';
+import { defaults, loadCore, samples, decodePng } from '../test/support.mjs';
+import { loadPicture } from '../page/picture_files.js';
+
+const RUNS = Number(process.env.RUNS || 15);
+const core = await loadCore();
+const session = new core.Session();
+for (const [slot, file] of [['texture', 'EarthMap.png'], ['background', 'Conus.png']]) {
+  const error = loadPicture(core, session, slot, file, new Uint8Array(fs.readFileSync(path.join(samples, file))), decodePng);
+  if (error) throw new Error(error);
+}
+const wall = [];
+const cpu = [];
+for (let run = 0; run < RUNS; run++) {
+  const started = performance.now();
+  const used = process.cpuUsage();
+  const error = session.renderFrame(defaults);
+  if (error) throw new Error(error);
+  cpu.push(process.cpuUsage(used).user / 1000);
+  wall.push(performance.now() - started);
+}
+const sorted = (list) => list.slice(1).sort((a, b) => a - b);
+const median = (list) => sorted(list)[Math.floor((list.length - 1) / 2)];
+console.log(
+  `pass in Node: first ${wall[0].toFixed(1)} ms; of the ${RUNS - 1} after it: median ${median(wall).toFixed(1)} ms wall, ` +
+    `${median(cpu).toFixed(1)} ms CPU; least ${sorted(wall)[0].toFixed(1)} ms wall`,
+);
