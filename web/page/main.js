@@ -178,7 +178,7 @@ $('Start_Button').addEventListener('click', () => {
   // Asked of the dropped worker: asked again, of the last pass of the fresh one.
   if (restarted && inspector.probes > 0) {
     inspector.probes = 1;
-    worker.postMessage({ type: 'probe', ...inspector.probed });
+    worker.postMessage(inspector.asked);
   }
   if (restarted) inspector.coverageAsked = false;  // asked again when the pass ends
   noteBusy();
@@ -372,7 +372,9 @@ canvas.addEventListener('keydown', (event) => {
 const overlay = $('Overlay').getContext('2d');
 const inspector = {
   armed: false,  // "Inspect pixel": the next click probes
-  probed: null,  // {x, y} of the last probe, marked on the view
+  probed: null,  // {x, y} of the last pixel probed, marked on the view
+  landed: null,  // {x, y} of the pixel the last texel probed landed on, marked on the view
+  asked: null,  // the last probe asked of the worker
   probes: 0,  // probes asked and not answered
   coverageAsked: false,
   viewVersion: 0,  // counts the pictures the view has shown
@@ -394,13 +396,33 @@ function probePixel(x, y) {
   canvas.classList.remove('armed');
   if (x < 0 || x >= VIEW_WIDTH || y < 0 || y >= VIEW_HEIGHT) return;
   inspector.probed = { x, y };
+  askProbe({ type: 'probe', x, y });
+}
+
+function askProbe(question) {
+  inspector.landed = null;
+  inspector.asked = question;
   inspector.probes++;
   noteBusy();
   drawOverlay();
-  worker.postMessage({ type: 'probe', x, y });
+  worker.postMessage(question);
 }
 
+// Ctrl+click on the texture: where that texel went (the texture is shown scaled).
+const textureShown = $('FormOfTexture').querySelector('canvas');
+textureShown.addEventListener('pointerdown', (event) => {
+  if (event.button !== 0 || !event.ctrlKey || textureShown.width === 0) return;
+  event.preventDefault();
+  const box = textureShown.getBoundingClientRect();
+  const column = Math.floor(((event.clientX - box.left) * textureShown.width) / box.width);
+  const row = Math.floor(((event.clientY - box.top) * textureShown.height) / box.height);
+  inspector.probed = null;
+  askProbe({ type: 'probeTexel', column, row });
+});
+
 function showProbe(result) {
+  if (result.landed) inspector.landed = { x: result.landed[0], y: result.landed[1] };
+  drawOverlay();
   const section = $('Inspector');
   section.hidden = false;
   const lines = section.querySelector('.lines');
@@ -487,6 +509,19 @@ function drawOverlay() {
     overlay.strokeStyle = 'rgb(0,255,255)';
     overlay.lineWidth = 1.5;
     overlay.strokeRect(inspector.probed.x + 0.5 - 4, inspector.probed.y + 0.5 - 4, 8, 8);
+  }
+  if (inspector.landed) {
+    const x = inspector.landed.x + 0.5;
+    const y = inspector.landed.y + 0.5;
+    overlay.strokeStyle = 'rgb(255,0,255)';
+    overlay.lineWidth = 1.5;
+    overlay.beginPath();
+    overlay.arc(x, y, 7, 0, 2 * Math.PI);
+    for (const [dx, dy] of [[1, 0], [-1, 0], [0, 1], [0, -1]]) {
+      overlay.moveTo(x + 3 * dx, y + 3 * dy);
+      overlay.lineTo(x + 12 * dx, y + 12 * dy);
+    }
+    overlay.stroke();
   }
 }
 

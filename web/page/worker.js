@@ -78,5 +78,6 @@ self.onmessage = async ({ data }) => {
   else if (data.type === 'start') render(data.texts);
   else if (data.type === 'live') liveFrame(data.texts);
   else if (data.type === 'probe') self.postMessage({ type: 'probed', result: session.probePixel(data.x, data.y) });
+  else if (data.type === 'probeTexel') self.postMessage({ type: 'probed', result: session.probeTexel(data.column, data.row) });
   else if (data.type === 'coverage') coverage(data.view);
 };

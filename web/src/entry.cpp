@@ -313,6 +313,27 @@ std::string PixelVerdict(const PixelProbe& probe, bool hole) {
            " written to pixel " + pixel + " in the last pass, in sweep order; the last one is what you see.";
 }
 
+// The sentence under the state: where a texel went, each time the sweep reached it.
+std::string TexelVerdict(const TexelProbe& probe) {
+    const std::string texel =
+        "Texel (column " + std::to_string(probe.column) + ", row " + std::to_string(probe.row) + ")";
+    std::string found;
+    for (std::size_t i = 0; i < probe.visits.size(); ++i) {
+        const TexelVisit& v = probe.visits[i];
+        if (i > 0) found += "; then it ";
+        if (!v.visible)
+            found += "faces away from the eye (Normal · P = " + ShortestText(v.normalDot) + " is not above 0)";
+        else if (!v.written)
+            found += "faces the eye but falls outside the picture, at pixel " + PixelText(v.screen);
+        else if (probe.overwritten[i] == 0)
+            found += "lands on pixel " + PixelText(v.screen) + " and shows there";
+        else
+            found += "lands on pixel " + PixelText(v.screen) + ", where " + std::to_string(probe.overwritten[i]) +
+                     " later texel" + (probe.overwritten[i] == 1 ? "" : "s") + " overwrote it";
+    }
+    return found.empty() ? texel + ": the sweep never reached it in the last pass." : texel + " " + found + ".";
+}
+
 // The coverage map's legend: label and colour of each class, in order.
 val CoverageLegend() {
     val legend = val::array();
@@ -444,6 +465,32 @@ public:
         return result;
     }
 
+    // The inspector's probe of a texel: where it went in the last pass, run again. {message}
+    // when there is nothing to inspect, else {state, verdict, writes (its visits), landed:
+    // the pixel it was last written to, or null}.
+    val ProbeTexel(int column, int row) {
+        const Picture& shown = view_.ViewPicture;
+        Inspection inspection(shown.Width(), shown.Height());
+        inspection.ProbeTexel(column, row);
+        InspectedPass pass;
+        val result = val::object();
+        const std::string reason = InspectedHere(inspection, pass);
+        result.set("message", reason);
+        if (!reason.empty()) return result;
+        const TexelProbe& probe = inspection.texels.front();
+        result.set("state", StateLines(pass.view));
+        result.set("verdict", TexelVerdict(probe));
+        val visits = val::array();
+        val landed = val::null();
+        for (const TexelVisit& visit : probe.visits) {
+            visits.call<void>("push", VisitOf(visit));
+            if (visit.written) landed = NumbersOf({double(visit.screen.X), double(visit.screen.Y)});
+        }
+        result.set("writes", visits);
+        result.set("landed", landed);
+        return result;
+    }
+
     // The coverage of the view shown: {message} when there is nothing to inspect, else
     // {figures, histogram, lines, legend} and the map as RGBA (coverageRgba()).
     val CoverageOfView() {
@@ -539,6 +586,7 @@ EMSCRIPTEN_BINDINGS(terrella) {
         .function("render", &Session::Render)
         .function("renderFrame", &Session::RenderFrame)
         .function("probePixel", &Session::ProbePixel)
+        .function("probeTexel", &Session::ProbeTexel)
         .function("coverage", &Session::CoverageOfView)
         .function("coverageRgba", &Session::CoverageRgba);
 }

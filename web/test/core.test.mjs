@@ -193,8 +193,9 @@ for (const view of inspected) {
         assert.equal(loadPicture(core, session, slot, path.basename(file), new Uint8Array(fs.readFileSync(file)), decodePng), '');
       assert.match(session.probePixel(1, 1).message, /^There is no finished pass to inspect/);
       assert.equal(session.renderFrame({ ...defaults, ...view.texts }), '');
+      const probes = view.pixels.map(([x, y]) => session.probePixel(x, y));
       view.pixels.forEach(([x, y], i) => {
-        const web = session.probePixel(x, y);
+        const web = probes[i];
         const expected = native.state.probes[i];
         assert.equal(web.message, '');
         assert.deepEqual(web.final, expected.final);
@@ -204,6 +205,14 @@ for (const view of inspected) {
         assert.match(web.verdict, expected.writes.length > 0 ? /^(One texel was|\d+ texels were) written/ : expected.hole ? /it is a hole/ : /outside the globe/);
         assert.equal(web.state.length, 4);
       });
+      if (view.name === 'PanelDefaults') {
+        // The texel the first pixel shows: its probe finds the same visit, landing there.
+        const shows = probes[0].writes.at(-1);
+        const texel = session.probeTexel(shows.col, shows.row);
+        assert.equal(texel.verdict, `Texel (column ${shows.col}, row ${shows.row}) lands on pixel (${view.pixels[0].join(', ')}) and shows there.`);
+        assert.deepEqual(texel.writes, [shows]);
+        assert.deepEqual(texel.landed, view.pixels[0]);
+      }
       const coverage = session.coverage();
       assert.equal(coverage.message, '');
       const { holes, written, max, histogram } = native.state.coverage;

@@ -350,3 +350,26 @@ test('Show coverage lays terrella-render\'s coverage map and figures over the vi
   assertSamePixels(await canvasPixels(), native.rgba);
   await page.uncheck('#ShowCoverage');
 });
+
+test('Ctrl+click on the texture says where that texel went, and marks the pixel it landed on', async () => {
+  const shown = await probesShown();
+  const box = await page.locator('#FormOfTexture canvas').boundingBox();
+  const width = await page.evaluate(() => document.querySelector('#FormOfTexture canvas').width);
+  const height = await page.evaluate(() => document.querySelector('#FormOfTexture canvas').height);
+  // Africa, on the globe's side towards the eye.
+  const at = { x: Math.round(box.width * 0.55), y: Math.round(box.height * 0.5) };
+  await page.click('#FormOfTexture canvas', { position: at, modifiers: ['Control'] });
+  await page.waitForFunction((n) => Number(document.body.dataset.probes) > n, shown, { timeout: 300000 });
+  const column = Math.floor((at.x * width) / box.width), row = Math.floor((at.y * height) / box.height);
+  const verdict = await page.textContent('#Inspector .verdict');
+  const landed = /^Texel \(column (\d+), row (\d+)\) lands on pixel \((\d+), (\d+)\)(?: and shows there|, where \d+ later texels? overwrote it)\.$/.exec(verdict);
+  assert.ok(landed, verdict);
+  assert.deepEqual(landed.slice(1, 3).map(Number), [column, row]);
+  const rows = await inspectorRows();
+  assert.equal(rows.length, 1);
+  assert.deepEqual(rows[0].slice(0, 2).map(Number), [row, column]);
+  // The mark: a magenta ring round the pixel.
+  const [x, y] = landed.slice(3).map(Number);
+  const ring = await page.evaluate(([x, y]) => [...document.getElementById('Overlay').getContext('2d').getImageData(x + 7, y, 1, 1).data], [x, y]);
+  assert.ok(ring[0] > 100 && ring[1] < 100 && ring[2] > 100 && ring[3] > 100, `ring pixel ${ring}`);
+});
