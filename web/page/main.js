@@ -125,11 +125,18 @@ const handlers = {
     if (error) showError(error);
     drawWantedFrame();
     refreshCoverage();
+    refreshOverlays();
   },
   probed({ result }) {
     inspector.probes--;
     noteBusy();
     showProbe(result);
+  },
+  overlaid({ view, overlay }) {
+    inspector.aids = view === inspector.viewVersion ? overlay : null;
+    inspector.aidsFor = view;
+    drawOverlay();
+    document.body.dataset.overlays = String(Number(document.body.dataset.overlays || 0) + 1);
   },
   covered(answer) {
     inspector.coverageAsked = false;
@@ -144,6 +151,7 @@ const handlers = {
     if (error) reportLive(error);
     drawWantedFrame();
     refreshCoverage();
+    refreshOverlays();
   },
 };
 
@@ -380,6 +388,8 @@ const inspector = {
   viewVersion: 0,  // counts the pictures the view has shown
   coverageFor: -1,  // the version the coverage map is of, when it is shown
   map: null,  // the coverage map's ImageData
+  aids: null,  // the drawing aids of the view shown (axes, light, rim), from the core
+  aidsFor: -1,  // the version they are of
 };
 
 function noteBusy() {
@@ -457,9 +467,21 @@ $('ShowCoverage').addEventListener('change', () => {
 
 function viewChanged() {
   inspector.viewVersion++;
-  if (!$('ShowCoverage').checked) return;
-  showLegend(null);
+  if (!$('ShowCoverage').checked && !$('ShowOverlays').checked) return;
+  if ($('ShowCoverage').checked) showLegend(null);
   drawOverlay();
+}
+
+$('ShowOverlays').addEventListener('change', () => {
+  drawOverlay();
+  refreshOverlays();
+});
+
+// The drawing aids of the picture shown, once no pass or frame is under way.
+function refreshOverlays() {
+  if (!$('ShowOverlays').checked || inspector.aidsFor === inspector.viewVersion || running || live.wanted || live.inFlight) return;
+  inspector.aidsFor = inspector.viewVersion;
+  worker.postMessage({ type: 'overlay', view: inspector.viewVersion });
 }
 
 // The coverage of the picture shown, once no pass or frame is under way.
@@ -505,6 +527,7 @@ function showLegend(result) {
 function drawOverlay() {
   overlay.clearRect(0, 0, VIEW_WIDTH, VIEW_HEIGHT);
   if ($('ShowCoverage').checked && inspector.map && inspector.coverageFor === inspector.viewVersion) overlay.putImageData(inspector.map, 0, 0);
+  if ($('ShowOverlays').checked && inspector.aids && inspector.aidsFor === inspector.viewVersion) drawAids(inspector.aids);
   if (inspector.probed) {
     overlay.strokeStyle = 'rgb(0,255,255)';
     overlay.lineWidth = 1.5;
@@ -523,6 +546,43 @@ function drawOverlay() {
     }
     overlay.stroke();
   }
+}
+
+// The images of the axes, the light as an arrow and the globe's rim, as the desktop draws them.
+function drawAids({ centre, axisEnds, lightEnd, lightHead, outline }) {
+  overlay.save();
+  overlay.font = '12px sans-serif';
+  overlay.setLineDash([3, 3]);
+  overlay.strokeStyle = 'rgba(255,255,255,0.78)';
+  overlay.lineWidth = 1;
+  overlay.beginPath();
+  outline.forEach(([x, y], i) => (i === 0 ? overlay.moveTo(x, y) : overlay.lineTo(x, y)));
+  overlay.closePath();
+  overlay.stroke();
+  overlay.setLineDash([]);
+  overlay.lineWidth = 2;
+  ['rgb(255,80,80)', 'rgb(80,220,80)', 'rgb(90,150,255)'].forEach((colour, i) => {
+    overlay.strokeStyle = overlay.fillStyle = colour;
+    overlay.beginPath();
+    overlay.moveTo(...centre);
+    overlay.lineTo(...axisEnds[i]);
+    overlay.stroke();
+    overlay.fillText('xyz'[i], axisEnds[i][0] + 5, axisEnds[i][1] - 5);
+  });
+  overlay.strokeStyle = overlay.fillStyle = 'rgb(255,220,60)';
+  overlay.beginPath();
+  overlay.moveTo(...centre);
+  overlay.lineTo(...lightEnd);
+  overlay.stroke();
+  overlay.beginPath();
+  overlay.moveTo(...lightEnd);
+  overlay.lineTo(...lightHead[0]);
+  overlay.lineTo(...lightHead[1]);
+  overlay.closePath();
+  overlay.fill();
+  overlay.stroke();
+  overlay.fillText('light', lightEnd[0] + 6, lightEnd[1] + 12);
+  overlay.restore();
 }
 
 // --- "Save view": the view picture's own bytes as PNG, never read back from the canvas.

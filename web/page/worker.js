@@ -80,4 +80,5 @@ self.onmessage = async ({ data }) => {
   else if (data.type === 'probe') self.postMessage({ type: 'probed', result: session.probePixel(data.x, data.y) });
   else if (data.type === 'probeTexel') self.postMessage({ type: 'probed', result: session.probeTexel(data.column, data.row) });
   else if (data.type === 'coverage') coverage(data.view);
+  else if (data.type === 'overlay') self.postMessage({ type: 'overlaid', view: data.view, overlay: session.overlay() });
 };

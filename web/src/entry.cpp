@@ -17,6 +17,7 @@
 #include "render/render_view.h"
 #include "view/gestures.h"
 #include "view/parameters.h"
+#include "view/view_overlay.h"
 #include "web/src/bitmap_decoder.h"
 
 namespace terrella::web {
@@ -491,6 +492,25 @@ public:
         return result;
     }
 
+    // The drawing aids of the view shown, in its pixels: {centre, axisEnds, lightEnd,
+    // lightHead, outline} as [x, y] pairs; null before a finished pass.
+    val Overlay() const {
+        ViewOverlay overlay;
+        if (!SweepFinished(view_) || !OverlayOf(view_, overlay)) return val::null();
+        const auto pixel = [](ScreenPoint p) { return NumbersOf({double(p.X), double(p.Y)}); };
+        val result = val::object();
+        result.set("centre", pixel(overlay.centre));
+        val axisEnds = val::array(), lightHead = val::array(), outline = val::array();
+        for (ScreenPoint p : overlay.axisEnds) axisEnds.call<void>("push", pixel(p));
+        for (ScreenPoint p : overlay.lightHead) lightHead.call<void>("push", pixel(p));
+        for (ScreenPoint p : overlay.outline) outline.call<void>("push", pixel(p));
+        result.set("axisEnds", axisEnds);
+        result.set("lightEnd", pixel(overlay.lightEnd));
+        result.set("lightHead", lightHead);
+        result.set("outline", outline);
+        return result;
+    }
+
     // The coverage of the view shown: {message} when there is nothing to inspect, else
     // {figures, histogram, lines, legend} and the map as RGBA (coverageRgba()).
     val CoverageOfView() {
@@ -587,6 +607,7 @@ EMSCRIPTEN_BINDINGS(terrella) {
         .function("renderFrame", &Session::RenderFrame)
         .function("probePixel", &Session::ProbePixel)
         .function("probeTexel", &Session::ProbeTexel)
+        .function("overlay", &Session::Overlay)
         .function("coverage", &Session::CoverageOfView)
         .function("coverageRgba", &Session::CoverageRgba);
 }

@@ -226,3 +226,21 @@ for (const view of inspected) {
     }
   });
 }
+
+test('the drawing aids of a finished pass: the rim round the globe\'s centre, the z axis up', () => {
+  const session = new core.Session();
+  try {
+    for (const [slot, file] of [['background', sky], ['texture', earth]])
+      assert.equal(loadPicture(core, session, slot, path.basename(file), new Uint8Array(fs.readFileSync(file)), decodePng), '');
+    assert.equal(session.overlay(), null);
+    assert.equal(session.renderFrame(defaults), '');
+    const { centre, axisEnds, outline } = session.overlay();
+    // The origin at OX = OY = 658.29 and 402.29; the rim 2 world units round it, 1024 / 7 pixels a unit.
+    assert.deepEqual(centre, [658, 402]);
+    assert.equal(outline.length, 256);
+    for (const [x, y] of outline) assert.ok(Math.abs(Math.hypot(x - 658.29, y - 402.29) - (2 * 1024) / 7) < 1.5, `${x},${y}`);
+    assert.ok(axisEnds[2][1] < centre[1] - 300);
+  } finally {
+    session.delete();
+  }
+});

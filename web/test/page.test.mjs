@@ -6,6 +6,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { spawn } from 'node:child_process';
 import { createRequire } from 'node:module';
+import { loadPicture } from '../page/picture_files.js';
 import { decodePng, defaults, loadCore, renderNative, root, samples, webDir } from './support.mjs';
 
 const core = await loadCore();
@@ -372,4 +373,28 @@ test('Ctrl+click on the texture says where that texel went, and marks the pixel 
   const [x, y] = landed.slice(3).map(Number);
   const ring = await page.evaluate(([x, y]) => [...document.getElementById('Overlay').getContext('2d').getImageData(x + 7, y, 1, 1).data], [x, y]);
   assert.ok(ring[0] > 100 && ring[1] < 100 && ring[2] > 100 && ring[3] > 100, `ring pixel ${ring}`);
+});
+
+test('Show overlays draws the core\'s axes over the view', async () => {
+  const session = new core.Session();
+  let aids;
+  try {
+    for (const [slot, file] of [['background', defaultPictures[1]], ['texture', defaultPictures[0]]])
+      assert.equal(loadPicture(core, session, slot, path.basename(file), new Uint8Array(fs.readFileSync(file)), decodePng), '');
+    assert.equal(session.renderFrame(defaults), '');
+    aids = session.overlay();
+  } finally {
+    session.delete();
+  }
+  const shown = Number((await page.evaluate(() => document.body.dataset.overlays)) || 0);
+  await page.check('#ShowOverlays');
+  await page.waitForFunction((n) => Number(document.body.dataset.overlays || 0) > n, shown, { timeout: 60000 });
+  // Half way along each axis, its colour (a smoothed edge may shift a channel by a step or two).
+  const colours = [[255, 80, 80], [80, 220, 80], [90, 150, 255]];
+  for (let i = 0; i < 3; i++) {
+    const [x, y] = [0, 1].map((k) => Math.round((aids.centre[k] + aids.axisEnds[i][k]) / 2));
+    const pixel = await page.evaluate(([x, y]) => [...document.getElementById('Overlay').getContext('2d').getImageData(x, y, 1, 1).data], [x, y]);
+    assert.ok(pixel.slice(0, 3).every((v, k) => Math.abs(v - colours[i][k]) <= 3), `axis ${i} at ${x},${y}: ${pixel}`);
+  }
+  await page.uncheck('#ShowOverlays');
 });
