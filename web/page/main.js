@@ -374,9 +374,10 @@ canvas.addEventListener('keydown', (event) => {
   want(result);
 });
 
-// --- The inspector: the probe of a pixel and the coverage of the view. Both run the last
-// pass again in the worker, watched by the core (render/inspection.h), and show what it
-// found as the core's entry words it; the view picture itself is never touched.
+// --- The inspector: the probe of a pixel or a texel and the coverage of the view run the
+// last pass again in the worker, watched by the core (render/inspection.h); the drawing aids
+// come from the core's OverlayOf. The page shows what they found as the entry words it, on a
+// layer over the view: the view picture itself is never touched.
 const overlay = $('Overlay').getContext('2d');
 const inspector = {
   armed: false,  // "Inspect pixel": the next click probes
