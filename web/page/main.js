@@ -93,6 +93,19 @@ function startWorker() {
   worker.onerror = (event) => showError(event.message || 'The render worker failed');
 }
 
+// A pass refreshes the view about twenty times in a few dozen milliseconds, faster than a
+// screen shows pictures: each refresh waits for the next display frame, where only the
+// newest is drawn, and the end of a pass draws at once. Turning every refresh into RGBA
+// took the page's thread as long as the pass, on the core the worker needs.
+let waitingFrame = null;
+function drawWaitingFrame() {
+  const frame = waitingFrame;
+  waitingFrame = null;
+  if (!frame) return;
+  showFrame(frame.bgr, frame.stride);
+  worker.postMessage({ type: 'spare', bgr: frame.bgr }, [frame.bgr.buffer]);
+}
+
 const handlers = {
   loaded({ slot, name, error, width, height, rgba }) {
     if (error) {
@@ -115,10 +128,12 @@ const handlers = {
   },
   show() {},
   frame({ bgr, stride }) {
-    showFrame(bgr, stride);
-    worker.postMessage({ type: 'spare', bgr }, [bgr.buffer]);
+    if (waitingFrame) worker.postMessage({ type: 'spare', bgr: waitingFrame.bgr }, [waitingFrame.bgr.buffer]);
+    else requestAnimationFrame(drawWaitingFrame);
+    waitingFrame = { bgr, stride };
   },
   done({ error, milliseconds }) {
+    drawWaitingFrame();
     running = false;
     document.body.dataset.lastPassMilliseconds = String(Math.round(milliseconds));
     document.body.dataset.passes = String(Number(document.body.dataset.passes || 0) + 1);
