@@ -185,17 +185,22 @@ function loadPicture(slot, name, bytes) {
 // "Start" during a pass: as on the desktop, the net result is one complete picture from
 // the newest parameters. The worker cannot take a message mid-pass, so the running pass is
 // dropped with its worker and a fresh one renders from the same pictures.
-$('Start_Button').addEventListener('click', () => {
-  const restarted = running;
-  if (running) {
-    worker.terminate();
-    live.inFlight = false;  // a frame the old worker still had is gone with it
-    startWorker();
-    for (const slot of ['texture', 'background']) {
-      const picture = pictures[slot];
-      if (picture) worker.postMessage({ type: 'load', slot, name: picture.name, bytes: picture.bytes.slice(), quiet: true });
-    }
+// A probe or the coverage watches a whole pass through the exact steps, seconds in the
+// browser: "Start" and the hand do not wait for it, the same way.
+function replaceWorker() {
+  worker.terminate();
+  live.inFlight = false;  // a frame the old worker still had is gone with it
+  startWorker();
+  for (const slot of ['texture', 'background']) {
+    const picture = pictures[slot];
+    if (picture) worker.postMessage({ type: 'load', slot, name: picture.name, bytes: picture.bytes.slice(), quiet: true });
   }
+}
+const inspecting = () => inspector.probes > 0 || inspector.coverageAsked;
+
+$('Start_Button').addEventListener('click', () => {
+  const restarted = running || inspecting();
+  if (restarted) replaceWorker();
   running = true;
   worker.postMessage({ type: 'start', texts: parameterTexts() });
   // Asked of the dropped worker: asked again, of the last pass of the fresh one.
@@ -292,6 +297,13 @@ function showInFields(texts) {
 // The wished frame, unless one is drawn or a "Start" pass runs (it follows their end).
 function drawWantedFrame() {
   if (live.wanted && !live.inFlight && !running) {
+    if (inspecting()) {
+      // Its answer would be of a picture the frame replaces: asked again once the hand rests.
+      replaceWorker();
+      inspector.probes = 0;
+      inspector.coverageAsked = false;
+      noteBusy();
+    }
     const texts = live.wanted;
     live.wanted = null;
     showInFields(texts);
@@ -308,6 +320,8 @@ function endDragWhenDrawn() {
     const error = live.dragError;
     live.dragError = null;
     if (error) showError(error);
+    refreshCoverage();
+    refreshOverlays();
   }
   noteLive();
 }
@@ -503,7 +517,7 @@ function refreshOverlays() {
 // The coverage of the picture shown, once no pass or frame is under way.
 function refreshCoverage() {
   if (!$('ShowCoverage').checked || inspector.coverageAsked || inspector.coverageFor === inspector.viewVersion) return;
-  if (running || live.wanted || live.inFlight) return;
+  if (running || live.wanted || live.inFlight || live.dragging) return;
   inspector.coverageAsked = true;
   noteBusy();
   worker.postMessage({ type: 'coverage', view: inspector.viewVersion });

@@ -352,6 +352,37 @@ test('Show coverage lays terrella-render\'s coverage map and figures over the vi
   await page.uncheck('#ShowCoverage');
 });
 
+// Counting the coverage watches a whole pass through the exact steps (seconds here): a key
+// on the view, and "Start", go first, and the coverage follows the picture they leave.
+test('the hand and Start do not wait for the coverage being counted', async () => {
+  await pressStartAndWait();
+  const busy = () => page.evaluate(() => document.body.classList.contains('busy'));
+  await page.evaluate(() => { document.body.dataset.coverage = ''; });
+  await page.check('#ShowCoverage');
+  await page.click('#Image', { position: { x: 10, y: 10 } });  // the keys to the view
+  assert.ok(await busy(), 'the coverage is being counted');
+  const before = await frames();
+  await page.keyboard.press('ArrowRight');
+  await page.waitForFunction((n) => Number(document.body.dataset.frames || 0) > n, before, { timeout: 120000 });
+  assert.equal(await page.evaluate(() => document.body.dataset.coverage), '', 'the frame came after the coverage');
+  const stepped = await shownTexts();
+  assert.deepEqual(stepped, core.stepView(defaults, 1, 0).texts);
+  assertSamePixels(await canvasPixels(), renderNative(stepped, ...defaultPictures).rgba);
+  // Counted again for the picture the key left, then "Start" during a count.
+  await liveSettled();
+  assert.ok(await busy(), 'the coverage is counted again');
+  await pressStartAndWait();
+  await page.waitForFunction(() => document.body.dataset.coverage === 'shown', null, { timeout: 300000 });
+  const figures = await page.$$eval('#CoverageLegend .figures li', (items) => items.map((item) => item.textContent));
+  const mapFile = path.join(os.tmpdir(), `terrella-coverage-${process.pid}.png`);
+  const { holes, written, max } = renderNative(stepped, ...defaultPictures, ['--coverage', mapFile]).state.coverage;
+  fs.rmSync(mapFile);
+  assert.deepEqual(figures.slice(0, 3), [`holes: ${holes}`, `pixels written: ${written}`, `largest count: ${max}`]);
+  await page.uncheck('#ShowCoverage');
+  await resetFields();
+  await pressStartAndWait();  // the panel's defaults on the view again, for the tests after
+});
+
 test('Ctrl+click on the texture says where that texel went, and marks the pixel it landed on', async () => {
   const shown = await probesShown();
   const box = await page.locator('#FormOfTexture canvas').boundingBox();
