@@ -28,6 +28,28 @@ function frame() {
   self.postMessage({ type: 'frame', bgr, stride: session.viewStride() }, [bgr.buffer]);
 }
 
+// A pass refreshes about twenty times in a few dozen milliseconds, faster than a screen
+// shows pictures, and the page draws only the newest at each display frame: a refresh
+// within a display frame (16 ms) of the last one sent is not copied, and the end of the
+// pass sends the view as the pass left it when its last refresh was not.
+const DISPLAY_FRAME_MS = 16;
+function refresher() {
+  let sentAt = -Infinity;
+  let notSent = false;
+  return {
+    repaint() {
+      const now = performance.now();
+      notSent = now - sentAt < DISPLAY_FRAME_MS;
+      if (notSent) return;
+      sentAt = now;
+      frame();
+    },
+    end() {
+      if (notSent) frame();
+    },
+  };
+}
+
 function liveFrame(texts) {
   const error = session.renderFrame(texts);
   const bgr = viewCopy();
@@ -36,6 +58,7 @@ function liveFrame(texts) {
 
 function render(texts) {
   let shown = -1;
+  const refreshes = refresher();
   const host = {
     gaugeVisible: (visible) => self.postMessage({ type: 'gauge', visible }),
     progress: (percent) => {
@@ -44,10 +67,11 @@ function render(texts) {
       self.postMessage({ type: 'progress', percent });
     },
     showView: () => self.postMessage({ type: 'show' }),
-    repaint: frame,
+    repaint: refreshes.repaint,
   };
   const started = performance.now();
   const error = session.render(texts, host);
+  refreshes.end();
   self.postMessage({ type: 'done', error, milliseconds: performance.now() - started });
 }
 
