@@ -1,6 +1,6 @@
 // The render pass off the page's thread: the page stays responsive while it runs. The
 // worker holds the core, the two pictures and the view; it sends the gauge after every
-// latitude row (when its percentage changes) and the view at every refresh. A live frame
+// latitude row (when its percentage changes) and the view at its refreshes. A live frame
 // is the same pass without either, and its view is sent once, at its end.
 import createTerrella from './terrella_core.js';
 import { decode } from './vendor/fast-png.js';
