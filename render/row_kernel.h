@@ -70,6 +70,17 @@ struct NoObserver {
                std::uint8_t /*green*/, std::uint8_t /*blue*/, bool /*written*/) {}
 };
 
+// Both lanes rounded to the nearest integer, ties to even, in the low two 32-bit lanes; the
+// kernel's views keep them inside the 32-bit range. The SSE2 emulation of WebAssembly builds
+// calls lrint for each lane; WebAssembly SIMD has the two steps as instructions.
+inline __m128i RoundToInt32(__m128d v) {
+#ifdef __wasm_simd128__
+    return __m128i(wasm_i32x4_trunc_sat_f64x2_zero(wasm_f64x2_nearest(v128_t(v))));
+#else
+    return _mm_cvtpd_epi32(v);
+#endif
+}
+
 // Everything per pass that rows read: the snapshot, the longitude tables, the margins.
 class RowKernel {
 public:
@@ -231,7 +242,7 @@ void RowKernel::ComputeRow(RowWork& row, std::uint8_t* bits, std::int32_t* candi
         // Column and line side by side in one register, then the shading's two numbers.
         const __m128d cc = _mm_set1_pd(c), ss = _mm_set1_pd(sn);
         const __m128d v = _mm_add_pd(_mm_add_pd(_mm_mul_pd(pixelC, cc), _mm_mul_pd(pixelS, ss)), pixel0);
-        const __m128i rounded = _mm_cvtpd_epi32(v);  // to nearest, ties to even
+        const __m128i rounded = RoundToInt32(v);
         const __m128d off = _mm_andnot_pd(signBit, _mm_sub_pd(v, _mm_cvtepi32_pd(rounded)));
         const bool clearOfTies = _mm_movemask_pd(_mm_cmplt_pd(off, edge)) == 3;
         const int column = _mm_cvtsi128_si32(rounded);

@@ -10,6 +10,15 @@
 
 #include "view/draw3d.h"
 
+// The fast form's colour must stay in registers. GCC inlines the shading's small functions
+// by itself; Emscripten's compiler would call them with the colour's address, putting it in
+// memory at every texel.
+#ifdef __EMSCRIPTEN__
+#define TERRELLA_INLINE_SHADING [[gnu::always_inline]] inline
+#else
+#define TERRELLA_INLINE_SHADING inline
+#endif
+
 namespace terrella {
 
 // The two working vectors of the shading, reused for every point.
@@ -48,7 +57,7 @@ inline bool IsWater(std::uint8_t red, std::uint8_t green, std::uint8_t blue) { r
 // Scaling by the light factor k. A channel times a single-precision k is exact in double
 // (8 + 24 bits), so the tests and truncations below are the exact ones, shared by both
 // forms; only the pale blue needs the long-double quotient.
-inline void ScaleColour(float k, std::uint8_t& red, std::uint8_t& green, std::uint8_t& blue) {
+TERRELLA_INLINE_SHADING void ScaleColour(float k, std::uint8_t& red, std::uint8_t& green, std::uint8_t& blue) {
     const double kd = k;
     if (red * kd > 255) {
         red = green = blue = 255;

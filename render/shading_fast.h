@@ -87,8 +87,8 @@ inline float WaterIntensityFast(float k) {
 // The shading from two numbers: `eyeSide`, Dot(−P, Eye − P) give or take s.eyeMargin / 10,
 // and `cosine`, the start Intensity before rounding give or take 2e-15 · (1 + |cosine|).
 // Returns false, the colour untouched, when the exact steps must decide.
-inline bool ShadeFastFrom(double eyeSide, double cosine, const FastShadingSetup& s, std::uint8_t& red,
-                          std::uint8_t& green, std::uint8_t& blue) {
+TERRELLA_INLINE_SHADING bool ShadeFastFrom(double eyeSide, double cosine, const FastShadingSetup& s, std::uint8_t& red,
+                                           std::uint8_t& green, std::uint8_t& blue) {
     if (!s.fast) return false;
     // CosEye matters only by its sign, which is that of Dot(−P, Eye − P).
     if (!(std::fabs(eyeSide) > s.eyeMargin)) return false;
