@@ -222,12 +222,15 @@ int RunFrames(const Options& options, std::FILE* err) {
         }
         FrameWriter writer(options, bar);
         RenderHost quiet;  // the bar counts frames, not rows
+        SweepTablesCache tables;
+        RenderPictures frame = pictures.ForRender();
+        frame.tables = &tables;
         for (int k = 0; k < options.frames; ++k) {
             const ViewParameters values = FrameParameters(options, k);
             records.push_back({values.AlfaView, values.AlfaLight, {}});
             view.ViewPicture = writer.TakeFree();
             try {
-                RenderView(view, values, pictures.ForRender(), quiet, counts);
+                RenderView(view, values, frame, quiet, counts);
             } catch (...) {
                 records.back().counts = counts;
                 // The frames before this one are written first; a write that failed

@@ -141,7 +141,7 @@ void TControl_Panel::Plocha() {
     const TImage& texture = *FormOfTexture->Image1;
     // The texture's size is its image control's, which AutoSize keeps equal to the picture's.
     const RenderPictures pictures{texture.Bitmap(), texture.width(), texture.height(),
-                                  FormOfBackGround->Image1->Bitmap()};
+                                  FormOfBackGround->Image1->Bitmap(), &renderTables_};
     // ReadParameters, then the pass.
     RenderView(Draw3D->View, ParameterFields(), pictures, host, counts);
 }

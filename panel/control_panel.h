@@ -11,6 +11,7 @@
 #include "panel/gauge.h"
 #include "panel/number_edit.h"
 #include "panel/open_dialog.h"
+#include "render/sweep_tables.h"
 #include "view/parameters.h"
 #include "view/sun.h"
 
@@ -75,6 +76,9 @@ public:
     // The parameter fields' texts, as ReadParameters reads them.
     ParameterTexts ParameterFields() const;
 
+    // The angles' tables of the last render, kept for the next one ("Start" and the live frames).
+    SweepTablesCache& RenderTables() { return renderTables_; }
+
     // A render is running (and waiting events are being handled inside it).
     bool Rendering() const { return renderDepth_ > 0; }
     // Events are being handled inside a handler: a render, or the start-up's wait for the
@@ -90,6 +94,7 @@ private:
     void Connect();
     int renderDepth_ = 0;
     bool waitingForSamples_ = false;
+    SweepTablesCache renderTables_;
 };
 
 extern TControl_Panel* Control_Panel;

@@ -167,7 +167,7 @@ void TLiveView::DrawFrame() {
         RenderCounts counts;
         const TImage& texture = *FormOfTexture->Image1;
         const RenderPictures pictures{texture.Bitmap(), texture.width(), texture.height(),
-                                      FormOfBackGround->Image1->Bitmap()};
+                                      FormOfBackGround->Image1->Bitmap(), &panel_.RenderTables()};
         RenderView(view_.View, panel_.ParameterFields(), pictures, quiet, counts);
     } catch (const std::exception& error) {
         failure = error.what();

@@ -15,8 +15,10 @@ namespace {
 // on this thread and one more, and brought into the view in sweep order.
 class FastSweep {
 public:
-    FastSweep(const TDraw3D& view, int width, int firstColumn)
-        : kernel_(view, width, firstColumn), candidates_(std::size_t(kernel_.Longitudes())) {}
+    FastSweep(const TDraw3D& view, int width, int height, int firstColumn, SweepTablesCache* tables)
+        : kernel_(view, width, height, firstColumn, tables),
+          height_(height),
+          candidates_(std::size_t(kernel_.Longitudes())) {}
 
     bool Usable() const { return kernel_.Usable(); }
 
@@ -49,6 +51,7 @@ private:
     void WorkerLoop();
 
     RowKernel kernel_;
+    int height_;
     std::vector<std::int32_t> candidates_, workerCandidates_;  // per thread
 
     // The band of rows between two refreshes (at most 50).
@@ -70,7 +73,8 @@ int FastSweep::PlanBand(const TDraw3D& view, const Picture& texture, int texRow)
     double theta = view.Theta;
     int count = 0;
     for (;;) {
-        RowKernel::Prepare(rows_[count++], --texRow, theta, texture);
+        --texRow;
+        kernel_.Prepare(rows_[count++], height_ - 1 - texRow, texRow, theta, texture);
         try {
             theta = StoreDouble(Extended(theta) + s.ThetaStep);
         } catch (const Error&) {
@@ -176,8 +180,8 @@ unsigned UsableCpus() {
 }  // namespace
 
 bool RunFastSweep(TDraw3D& view, const Picture& texture, int width, int height, int firstColumn, int& texRow,
-                  RenderHost& host, RenderCounts& counts) {
-    FastSweep fast(view, width, firstColumn);
+                  RenderHost& host, RenderCounts& counts, SweepTablesCache* tables) {
+    FastSweep fast(view, width, height, firstColumn, tables);
     if (!fast.Usable()) return false;
     // One extra thread pays off once a band holds enough texels and a second CPU is there.
     if (UsableCpus() > 1 && width >= 256) {

@@ -12,8 +12,11 @@
 // (a nested pass), so after each one the sweep compares the set-up fields (view_fields.h)
 // and hands over to the texel-by-texel sweep if anything changed. SetProgress and Repaint
 // are assumed to change nothing.
+// The angles' tables (sweep_tables.h) come from `tables` when given, and stay there for the
+// next pass.
 
 #include "render/render_pass.h"
+#include "render/sweep_tables.h"
 
 namespace terrella {
 
@@ -24,6 +27,6 @@ void ReportProgress(RenderHost& host, int height, int texRow);
 // has finished; false when the fast form cannot take this view, or when the view state
 // changed at a refresh point: the texel-by-texel sweep then goes on from `texRow`.
 bool RunFastSweep(TDraw3D& view, const Picture& texture, int width, int height, int firstColumn, int& texRow,
-                  RenderHost& host, RenderCounts& counts);
+                  RenderHost& host, RenderCounts& counts, SweepTablesCache* tables = nullptr);
 
 }  // namespace terrella

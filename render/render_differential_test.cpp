@@ -184,13 +184,37 @@ void ObservedRenderPass(TDraw3D& view, const Picture& texture, int width, int he
     RenderPass(view, texture, width, height, background, host, counts, coverage);
 }
 
-// Runs the product's pass, plain and observed, and the reference on the scene and compares
-// everything. Returns the reference's outcome.
+// The pass as front ends that render many views run it: with a cache of the angles' tables,
+// one for the whole table of scenes as a front end keeps one, filled for this view by a
+// pass on a copy just before. Nested passes use it too and may replace its tables while the
+// interrupted pass still reads them. It must change nothing either.
+void KeptTablesRenderPass(TDraw3D& view, const Picture& texture, int width, int height, const Picture& background,
+                          RenderHost& host, RenderCounts& counts) {
+    static SweepTablesCache tables;
+    {
+        TDraw3D before = view;
+        RenderHost quiet;
+        RenderCounts ignored;
+        try {
+            RenderPass(before, texture, width, height, background, quiet, ignored, &tables);
+        } catch (const Error&) {}
+    }
+    RenderPass(view, texture, width, height, background, host, counts, &tables);
+}
+
+// Runs the product's pass, plain, observed and with kept tables, and the reference on the
+// scene and compares everything. Returns the reference's outcome.
 Outcome Compare(const Scene& scene) {
     SCOPED_TRACE(scene.description);
     Outcome reference = Run(scene, &reference::RenderPass);
-    for (const PassFunction pass : {PassFunction(&RenderPass), PassFunction(&ObservedRenderPass)}) {
-        SCOPED_TRACE(pass == &ObservedRenderPass ? "observed" : "plain");
+    const auto plain = [](TDraw3D& view, const Picture& texture, int width, int height, const Picture& background,
+                          RenderHost& host,
+                          RenderCounts& counts) { RenderPass(view, texture, width, height, background, host, counts); };
+    for (const PassFunction pass :
+         {PassFunction(plain), PassFunction(&ObservedRenderPass), PassFunction(&KeptTablesRenderPass)}) {
+        SCOPED_TRACE(pass == &ObservedRenderPass     ? "observed"
+                     : pass == &KeptTablesRenderPass ? "kept tables"
+                                                     : "plain");
         Outcome product = Run(scene, pass);
         EXPECT_EQ(product.error, reference.error);
         EXPECT_EQ(product.counts.rows, reference.counts.rows);

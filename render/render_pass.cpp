@@ -91,7 +91,7 @@ void TexelByTexelSweep(TDraw3D& view, const Picture& texture, int width, int hei
 }
 
 void Pass(TDraw3D& view, const Picture& texture, int width, int height, const Picture& background, RenderHost& host,
-          RenderCounts& counts, TexelObserver* observer) {
+          RenderCounts& counts, TexelObserver* observer, SweepTablesCache* tables) {
     counts = {};
     host.SetGaugeVisible(true);
     CopyBackground(view.ViewPicture, background);
@@ -120,7 +120,7 @@ void Pass(TDraw3D& view, const Picture& texture, int width, int height, const Pi
     // A texture that is the view picture itself would read back its own writes.
     // An observer is shown the steps texel by texel; the fast sweep shows nothing.
     const bool finished = !observer && &texture != &view.ViewPicture &&
-                          RunFastSweep(view, texture, width, height, firstColumn, texRow, host, counts);
+                          RunFastSweep(view, texture, width, height, firstColumn, texRow, host, counts, tables);
     if (!finished)
         TexelByTexelSweep(view, texture, width, height, firstColumn, viewWidth, viewHeight, texRow, host, counts,
                           observer);
@@ -136,13 +136,13 @@ void ReportProgress(RenderHost& host, int height, int texRow) {
 }
 
 void RenderPass(TDraw3D& view, const Picture& texture, int width, int height, const Picture& background,
-                RenderHost& host, RenderCounts& counts) {
-    Pass(view, texture, width, height, background, host, counts, nullptr);
+                RenderHost& host, RenderCounts& counts, SweepTablesCache* tables) {
+    Pass(view, texture, width, height, background, host, counts, nullptr, tables);
 }
 
 void RenderPass(TDraw3D& view, const Picture& texture, int width, int height, const Picture& background,
                 RenderHost& host, RenderCounts& counts, TexelObserver& observer) {
-    Pass(view, texture, width, height, background, host, counts, &observer);
+    Pass(view, texture, width, height, background, host, counts, &observer, nullptr);
 }
 
 }  // namespace terrella

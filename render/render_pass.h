@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "render/shading.h"
+#include "render/sweep_tables.h"
 #include "render/texel_visit.h"
 #include "view/draw3d.h"
 #include "view/picture.h"
@@ -37,9 +38,10 @@ struct RenderCounts {
 // texture window reports them (`width`, `height`), which are the texture picture's own
 // once one is loaded. The view state must hold the parameters (ReadParameters) already:
 // front ends call RenderView (render_view.h), which reads them first. An error ends the
-// pass where it arises, keeping what was drawn.
+// pass where it arises, keeping what was drawn. A front end that renders many passes gives
+// a `tables` cache (sweep_tables.h) to keep the angles' tables from one to the next.
 void RenderPass(TDraw3D& view, const Picture& texture, int width, int height, const Picture& background,
-                RenderHost& host, RenderCounts& counts);
+                RenderHost& host, RenderCounts& counts, SweepTablesCache* tables = nullptr);
 // The same pass, every texel it projects shown to `observer` (TexelVisit): the literal steps
 // with the exact shading, which give the same picture, counts, host calls and view state.
 void RenderPass(TDraw3D& view, const Picture& texture, int width, int height, const Picture& background,

@@ -13,17 +13,20 @@ namespace terrella {
 
 // The pictures a render reads. The longitude and latitude steps come from `width` and
 // `height`, the texture's size as the texture window reports it, which is the picture's
-// own once one is loaded.
+// own once one is loaded. A front end that renders many views of one texture gives `tables`
+// (sweep_tables.h): the angles' tables then stay from one render to the next.
 struct RenderPictures {
     const Picture& texture;
     int width;
     int height;
     const Picture& background;
+    SweepTablesCache* tables = nullptr;
 };
 
 // The pictures with the texture's own size.
-inline RenderPictures PicturesOf(const Picture& texture, const Picture& background) {
-    return {texture, texture.Width(), texture.Height(), background};
+inline RenderPictures PicturesOf(const Picture& texture, const Picture& background,
+                                 SweepTablesCache* tables = nullptr) {
+    return {texture, texture.Width(), texture.Height(), background, tables};
 }
 
 // ReadParameters, then RenderPass. An error ends the render where it arises, keeping what

@@ -21,21 +21,24 @@ bool Snapshot::Matches(const TDraw3D& view) const {
            stride == view.ViewPicture.Stride();
 }
 
-RowKernel::RowKernel(const TDraw3D& view, int width, int firstColumn)
-    : snapshot_(view), viewWidth_(view.ViewPicture.Width()), viewHeight_(view.ViewPicture.Height()) {
-    usable_ = BuildTables(width, firstColumn);
+RowKernel::RowKernel(const TDraw3D& view, int width, int height, int firstColumn, SweepTablesCache* cache)
+    : snapshot_(view),
+      viewWidth_(view.ViewPicture.Width()),
+      viewHeight_(view.ViewPicture.Height()),
+      tables_(cache ? cache->For(view, width, height, firstColumn)
+                    : SweepTables::Compute(view, width, height, firstColumn)) {
+    usable_ = SetUp();
 }
 
 TVector RowKernel::Point(const RowWork& row, int j) const {
-    return {StoreDouble(cos2_[std::size_t(j)] * row.cosTheta), StoreDouble(sin2_[std::size_t(j)] * row.cosTheta),
-            StoreDouble(2 * row.sinTheta)};
+    return {StoreDouble(tables_->cos2[std::size_t(j)] * row.cosTheta),
+            StoreDouble(tables_->sin2[std::size_t(j)] * row.cosTheta), StoreDouble(2 * row.sinTheta)};
 }
 
-void RowKernel::Prepare(RowWork& row, int texRow, double theta, const Picture& texture) {
+void RowKernel::Prepare(RowWork& row, int index, int texRow, double theta, const Picture& texture) const {
     row.texRow = texRow;
     row.theta = theta;
-    row.cosTheta = cosl(theta);
-    row.sinTheta = sinl(theta);
+    tables_->Latitude(index, theta, row.cosTheta, row.sinTheta);
     row.texels = texRow >= 0 && texRow < texture.Height() ? texture.ScanLine(texRow) : nullptr;
     row.textureWidth = texture.Width();
     row.texelsDone = row.visible = 0;
@@ -46,7 +49,7 @@ void RowKernel::Prepare(RowWork& row, int texRow, double theta, const Picture& t
     row.ready.store(0, std::memory_order_relaxed);
 }
 
-bool RowKernel::BuildTables(int width, int firstColumn) {
+bool RowKernel::SetUp() {
     using namespace margin;
     const TDraw3D& s = snapshot_.setUp;
     for (double x : {s.PhiStart, s.PhiStep, s.PhiEnd,  s.SX,      s.SY,      s.OX,       s.OY,       s.AxisX.X,
@@ -54,35 +57,9 @@ bool RowKernel::BuildTables(int width, int firstColumn) {
                      s.Light.x,  s.Light.y, s.Light.z, s.Eye.x,   s.Eye.y,   s.Eye.z})
         if (!std::isfinite(x)) return false;
     if (!(s.PhiStep > 0)) return false;
-
-    // The longitude sequence, as the steps accumulate it. A sum that overflows raises in the
-    // middle of the first row: the steps do that.
-    const std::size_t most = std::size_t(width) * 4 + 16;
-    double phi = s.PhiStart;
-    int column = firstColumn;
-    try {
-        do {
-            if (phi_.size() >= most || phi_.size() >= (1u << 24)) return false;
-            phi_.push_back(phi);
-            column_.push_back(column);
-            phi = StoreDouble(Extended(phi) + s.PhiStep);
-            if (++column >= width) column = 0;
-        } while (phi <= s.PhiEnd);
-    } catch (const Error&) {
-        return false;
-    }
-    longitudes_ = int(phi_.size());
-    phi_.push_back(phi);
-    cos2_.resize(std::size_t(longitudes_));
-    sin2_.resize(std::size_t(longitudes_));
-    cos2d_.resize(std::size_t(longitudes_));
-    sin2d_.resize(std::size_t(longitudes_));
-    for (std::size_t j = 0; j < std::size_t(longitudes_); ++j) {
-        cos2_[j] = cosl(phi_[j]) * 2;
-        sin2_[j] = sinl(phi_[j]) * 2;
-        cos2d_[j] = double(cos2_[j]);
-        sin2d_[j] = double(sin2_[j]);
-    }
+    // The longitudes: too many, or a sum that overflows (it raises in the middle of the first
+    // row, as the steps do), leave the view to the steps.
+    if (!tables_->usable) return false;
 
     // The margins of fast_margins.h for this view.
     const double ax = std::fabs(s.AxisX.X) + std::fabs(s.AxisY.X) + std::fabs(s.AxisZ.X);

@@ -20,6 +20,7 @@
 
 #include "render/render_pass.h"
 #include "render/shading_fast.h"
+#include "render/sweep_tables.h"
 
 namespace terrella {
 
@@ -84,23 +85,24 @@ inline __m128i RoundToInt32(__m128d v) {
 // Everything per pass that rows read: the snapshot, the longitude tables, the margins.
 class RowKernel {
 public:
-    // `width` and `firstColumn` as the pass has them; the view holds the set-up.
-    RowKernel(const TDraw3D& view, int width, int firstColumn);
+    // `width`, `height` and `firstColumn` as the pass has them; the view holds the set-up.
+    // The tables come from `cache` when it has them, else they are computed.
+    RowKernel(const TDraw3D& view, int width, int height, int firstColumn, SweepTablesCache* cache = nullptr);
 
     // False when the kernel cannot take this view (a value outside the ranges its bounds
     // hold for): the steps then run the whole sweep.
     bool Usable() const { return usable_; }
     const Snapshot& State() const { return snapshot_; }
     // Longitudes per row: W, or W − 1 when the accumulated longitude passes 2π one step early.
-    int Longitudes() const { return longitudes_; }
+    int Longitudes() const { return tables_->longitudes; }
     // Phi before longitude j, and after the last one for j = Longitudes().
-    double Phi(int j) const { return phi_[std::size_t(j)]; }
+    double Phi(int j) const { return tables_->phi[std::size_t(j)]; }
     // The globe point of longitude j in a row, as the steps store it.
     TVector Point(const RowWork& row, int j) const;
 
     // Fills a row's input: texture row, latitude, its cos and sin, the texels, and clears
-    // what computing it gives.
-    static void Prepare(RowWork& row, int texRow, double theta, const Picture& texture);
+    // what computing it gives. `index` counts the rows of the sweep before this one.
+    void Prepare(RowWork& row, int index, int texRow, double theta, const Picture& texture) const;
 
     // Computes a row. Buffered, the writes go to row.writes; otherwise straight into `bits`,
     // the view picture's. `candidates` is scratch of Longitudes() entries, one per thread.
@@ -113,7 +115,7 @@ public:
     }
 
 private:
-    bool BuildTables(int width, int firstColumn);
+    bool SetUp();
     // What computing a row has got through so far. Passed and returned by value, so that the
     // hot loop keeps it in registers.
     struct Tally {
@@ -130,12 +132,7 @@ private:
     int viewWidth_, viewHeight_;
     bool usable_ = false;
 
-    // Longitudes: Phi before each texel of a row, and after the last one.
-    int longitudes_ = 0;
-    std::vector<double> phi_;
-    std::vector<Extended> cos2_, sin2_;  // 2 cos φ, 2 sin φ as SpherePoint forms them
-    std::vector<double> cos2d_, sin2d_;
-    std::vector<std::int32_t> column_;
+    std::shared_ptr<const SweepTables> tables_;
     FastShadingSetup shading_;
     double marginX_ = 0, marginY_ = 0, marginDot_ = 0;
 };
@@ -161,7 +158,7 @@ template <bool kBuffered, class Observer>
         screened = true;
         if (!(TDraw3D::Dot(s.Normal, p) > 0)) return tally;
         ++tally.visible;
-        const int texCol = column_[std::size_t(j)];
+        const int texCol = tables_->column[std::size_t(j)];
         if (!row.texels || texCol >= row.textureWidth) throw Error(kScanLineOutOfRange);
         const std::uint8_t* texel = row.texels + 3 * std::size_t(texCol);
         tally.red = texel[2];
@@ -217,9 +214,9 @@ void RowKernel::ComputeRow(RowWork& row, std::uint8_t* bits, std::int32_t* candi
     const std::uint8_t* texels = row.texels;
     const int textureWidth = texels ? row.textureWidth : 0;
     const unsigned viewWidth = unsigned(viewWidth_), viewHeight = unsigned(viewHeight_);
-    const double* cos2 = cos2d_.data();
-    const double* sin2 = sin2d_.data();
-    const std::int32_t* columns = column_.data();
+    const double* cos2 = tables_->cos2d.data();
+    const double* sin2 = tables_->sin2d.data();
+    const std::int32_t* columns = tables_->column.data();
     PixelWrite* out = row.writes;
     // The tally as plain locals: a struct whose address or copy crosses the call below
     // would be kept in memory for the whole loop.
@@ -227,7 +224,7 @@ void RowKernel::ComputeRow(RowWork& row, std::uint8_t* bits, std::int32_t* candi
     int writes = 0;
     bool hasColour = false, raised = false;
     std::uint8_t lastRed = 0, lastGreen = 0, lastBlue = 0;
-    const int longitudes = longitudes_;
+    const int longitudes = tables_->longitudes;
     // First the texels that may face the eye; the others are hidden for sure, and no pixel
     // of theirs can raise. A short loop apart, so that it runs at full speed.
     int candidates = 0;

@@ -100,7 +100,7 @@ TEST_P(RowKernelRows, MatchesTheExactStepsRowByRow) {
     // A whole render leaves the view set up: the window, the projection, the light, the steps.
     RenderView(view, c.parameters, PicturesOf(texture, background), host, counts);
     const int firstColumn = texture.Width() > kFirstColumn ? kFirstColumn : kFirstColumn % texture.Width();
-    const RowKernel kernel(view, texture.Width(), firstColumn);
+    const RowKernel kernel(view, texture.Width(), texture.Height(), firstColumn);
     ASSERT_TRUE(kernel.Usable());
 
     Picture picture(c.viewWidth, c.viewHeight);
@@ -110,7 +110,7 @@ TEST_P(RowKernelRows, MatchesTheExactStepsRowByRow) {
     for (int texRow = texture.Height() - 1; texRow >= 0 && theta <= view.ThetaEnd; --texRow) {
         SCOPED_TRACE("texture row " + std::to_string(texRow));
         RowWork row;
-        RowKernel::Prepare(row, texRow, theta, texture);
+        kernel.Prepare(row, texture.Height() - 1 - texRow, texRow, theta, texture);
         Recorder recorder;
         kernel.ComputeRow<false>(row, picture.Bits(), candidates.data(), recorder);
         const std::vector<TexelWrite> expected = RowByTheSteps(view, kernel, row, texture, firstColumn);

@@ -559,7 +559,7 @@ private:
 
     std::string RenderWith(const val& texts, RenderHost& host) {
         try {
-            RenderView(view_, TextsOf(texts), PicturesOf(texture_, background_), host, counts_);
+            RenderView(view_, TextsOf(texts), PicturesOf(texture_, background_, &tables_), host, counts_);
         } catch (const Error& e) {
             return e.what();
         } catch (const std::bad_alloc&) {
@@ -577,6 +577,7 @@ private:
     TDraw3D view_;
     Picture texture_, background_;
     RenderCounts counts_;
+    SweepTablesCache tables_;  // the angles' tables, from one render to the next
     std::vector<std::uint8_t> rgba_;
 };
 
