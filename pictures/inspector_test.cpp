@@ -6,6 +6,13 @@
 
 #include <QTest>
 
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <random>
+
+#include "numeric/shortest_text.h"
+
 #include "panel/control_panel.h"
 #include "pictures/background_window.h"
 #include "pictures/texture_window.h"
@@ -18,6 +25,35 @@ namespace {
 QString RgbText(const Picture& picture, ScreenPoint p) {
     const std::uint8_t* at = picture.ScanLine(p.Y) + 3 * p.X;
     return QStringLiteral("%1, %2, %3").arg(at[2]).arg(at[1]).arg(at[0]);
+}
+
+// The inspector's texts are those of Qt's shortest 'g' form for the doubles and of to_chars
+// for the floats, which the page writes too, without either library.
+TEST(InspectorNumbers, AreQtsShortestForDoublesAndToCharsForFloats) {
+    std::mt19937_64 random(1215);
+    std::uniform_int_distribution<int> digits(1, 999999), power(-30, 30);
+    for (int i = 0; i < 100000; ++i) {
+        const std::uint64_t bits = random();
+        // Random bit patterns, and short decimals of every size, whole ones too.
+        double value = i % 2 ? digits(random) * std::pow(10.0, power(random)) : 0;
+        float single = float(value);
+        if (i % 2 == 0) {
+            std::memcpy(&value, &bits, sizeof value);
+            std::memcpy(&single, &bits, sizeof single);
+        }
+        if (std::isfinite(value)) {
+            ASSERT_EQ(QString::fromStdString(ShortestText(value)),
+                      QString::number(value, 'g', QLocale::FloatingPointShortest));
+        }
+        if (std::isfinite(single)) {
+            char text[32];
+            const std::string expected(text, std::to_chars(text, text + sizeof text, single).ptr);
+            ASSERT_EQ(ShortestText(single), expected);
+        }
+    }
+    for (const double value : {-0.0, 0.0, 1e15, 1e16, 1e17, 1e21, 1e22, 123456789012345680000.0})
+        EXPECT_EQ(QString::fromStdString(ShortestText(value)),
+                  QString::number(value, 'g', QLocale::FloatingPointShortest));
 }
 
 class Inspector : public DesktopTest {

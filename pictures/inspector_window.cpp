@@ -3,20 +3,14 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
-#include <charconv>
+#include "numeric/shortest_text.h"
 
 namespace terrella {
 namespace {
 
-// The shortest text that reads back as the very double the pass stored.
-QString Number(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
-
-// Likewise for the single-precision shading values.
-QString Single(float value) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return QString::fromLatin1(text, int(end - text));
-}
+// The shortest text that reads back as the very double, or float, the pass stored.
+QString Number(double value) { return QString::fromStdString(ShortestText(value)); }
+QString Single(float value) { return QString::fromStdString(ShortestText(value)); }
 
 QString Vector(TVector v) { return QStringLiteral("(%1, %2, %3)").arg(Number(v.x), Number(v.y), Number(v.z)); }
 QString Point(TPoint2D p) { return QStringLiteral("(%1, %2)").arg(Number(p.X), Number(p.Y)); }

@@ -13,6 +13,7 @@
 
 #include "numeric/error.h"
 #include "numeric/number_text.h"
+#include "numeric/shortest_text.h"
 #include "render/inspection.h"
 #include "render/render_view.h"
 #include "view/gestures.h"
@@ -190,40 +191,6 @@ val KeyZoomTexts(const val& texts, bool inward) {
 }
 
 // --- The inspector's texts, as the desktop inspector window writes them.
-
-// The fewest significant digits that read back as the very value (as a double, or as a
-// float), in the shorter of the fixed and the exponent form, the fixed one on a tie: the
-// desktop inspector's numbers, Qt's shortest 'g' for a double and std::to_chars for a float
-// (which this C++ library lacks). Checked against both on 200 000 values and more.
-template <class T>
-std::string ShortestText(T value) {
-    constexpr bool kFloat = std::is_same_v<T, float>;
-    if (value == 0) return kFloat && std::signbit(value) ? "-0" : "0";
-    char text[48];
-    for (int decimals = 0; decimals < 17; ++decimals) {
-        std::snprintf(text, sizeof text, "%.*e", decimals, double(value));
-        if (T(kFloat ? std::strtof(text, nullptr) : std::strtod(text, nullptr)) == value) break;
-    }
-    const std::string exponent = text;
-    const std::size_t e = exponent.find('e');
-    const int power = std::atoi(exponent.c_str() + e + 1);
-    std::string digits;
-    for (std::size_t i = 0; i < e; ++i)
-        if (exponent[i] >= '0' && exponent[i] <= '9') digits += exponent[i];
-    const int count = int(digits.size());
-    std::string fixed = value < 0 ? "-" : "";
-    if (power >= count - 1 && kFloat) {
-        std::snprintf(text, sizeof text, "%.0f", double(value));  // a whole float: every digit
-        fixed = text;
-    } else if (power >= count - 1) {
-        fixed += digits + std::string(std::size_t(power - (count - 1)), '0');
-    } else if (power >= 0) {
-        fixed += digits.substr(0, std::size_t(power) + 1) + "." + digits.substr(std::size_t(power) + 1);
-    } else {
-        fixed += "0." + std::string(std::size_t(-power - 1), '0') + digits;
-    }
-    return fixed.size() <= exponent.size() ? fixed : exponent;
-}
 
 std::string VectorText(TVector v) {
     return "(" + ShortestText(v.x) + ", " + ShortestText(v.y) + ", " + ShortestText(v.z) + ")";

@@ -169,13 +169,39 @@ test('a gesture on a field too large for a number gives the overflow message', (
   assert.equal(core.wheelZoom({ ...defaults, Y1: '-1e999' }, 5, 5, 1).error, 'Floating point overflow');
 });
 
+// The inspector's text of a number, from JavaScript's own shortest digits (of a double, or
+// searched for a float): the shorter of the fixed and the exponent form, the fixed one on a
+// tie, two exponent digits at least; a whole float in fixed form with every digit.
+function shortestText(value, single = false) {
+  if (value === 0) return single && Object.is(value, -0) ? '-0' : '0';
+  let exponentForm = value.toExponential();
+  for (let p = 0; single && p < 9; p++) {
+    exponentForm = value.toExponential(p);
+    if (Math.fround(Number(exponentForm)) === value) break;
+  }
+  const [mantissa, powerText] = exponentForm.split('e');
+  const power = Number(powerText);
+  const exponent = `${mantissa}e${power < 0 ? '-' : '+'}${String(Math.abs(power)).padStart(2, '0')}`;
+  const digits = mantissa.replace(/[-.]/g, '');
+  const sign = value < 0 ? '-' : '';
+  let fixed;
+  if (power >= digits.length - 1) fixed = single ? BigInt(value).toString() : sign + digits + '0'.repeat(power - (digits.length - 1));
+  else if (power >= 0) fixed = `${sign}${digits.slice(0, power + 1)}.${digits.slice(power + 1)}`;
+  else fixed = `${sign}0.${'0'.repeat(-power - 1)}${digits}`;
+  return fixed.length <= exponent.length ? fixed : exponent;
+}
+
 // The inspector: the entry's probe and coverage give terrella-render's numbers (--probe and
-// the state file) for the same pixels of the same pass.
+// the state file) for the same pixels of the same pass, and its table the shortest texts.
 function assertSameWrite(web, native, where) {
   for (const name of ['row', 'col', 'screen', 'texel', 'colour', 'water', 'lit']) assert.deepEqual(web[name], native[name], `${where} ${name}`);
   for (const name of ['lon', 'lat', 'point', 'normal_dot', 'q']) assert.deepEqual(web[name], native[name], `${where} ${name}`);
   // Single precision, written by terrella-render in its shortest form.
   for (const name of ['cos_eye', 'cos_light', 'intensity']) assert.equal(web[name], Math.fround(native[name]), `${where} ${name}`);
+  const cells = [web.lon, web.lat, `(${web.point.map((v) => shortestText(v)).join(', ')})`, web.normal_dot]
+    .map((v) => (typeof v === 'number' ? shortestText(v) : v));
+  assert.deepEqual([web.cells[2], web.cells[3], web.cells[4], web.cells[5]], cells, `${where} cells`);
+  assert.deepEqual(web.cells.slice(10, 13), [web.cos_eye, web.cos_light, web.intensity].map((v) => shortestText(v, true)), `${where} shading cells`);
 }
 
 const inspected = [
