@@ -33,9 +33,11 @@ void GetTexel(const Picture& texture, int column, int row, TDraw3D& view) {
 // is provably the same. It runs where the fast sweep cannot: a view outside the fast form's
 // ranges, a texture that is the view picture, a state changed by a nested pass; and for an
 // observer, which it shows every texel with the values of the exact shading steps (the
-// same bytes as ShadePoint's).
+// same bytes as ShadePoint's). The globe points come from the angles' tables in the rows
+// those fit: the same cosines and sines, without taking them again at every texel.
 void TexelByTexelSweep(TDraw3D& view, const Picture& texture, int width, int height, int firstColumn, int viewWidth,
-                       int viewHeight, int texRow, RenderHost& host, RenderCounts& counts, TexelObserver* observer) {
+                       int viewHeight, int texRow, RenderHost& host, RenderCounts& counts, TexelObserver* observer,
+                       const SweepTables& angles) {
     ShadingVectors vectors;
     TexelVisit visit;
     do {
@@ -43,8 +45,17 @@ void TexelByTexelSweep(TDraw3D& view, const Picture& texture, int width, int hei
         int texCol = firstColumn;
         --texRow;
         ++counts.rows;
+        // A nested pass may have changed the sweep's limits since the row before.
+        const bool tabled = angles.usable && angles.Fit(view, width, firstColumn);
+        Extended cosTheta = 0, sinTheta = 0;
+        if (tabled) angles.Latitude(height - 1 - texRow, view.Theta, cosTheta, sinTheta);
+        int longitude = 0;
         do {
-            SpherePoint(view.P, view.Phi, view.Theta);
+            if (tabled && longitude < angles.longitudes && angles.phi[std::size_t(longitude)] == view.Phi)
+                view.P = angles.Point(longitude, cosTheta, sinTheta);
+            else
+                SpherePoint(view.P, view.Phi, view.Theta);
+            ++longitude;
             view.Project(view.P, visit.q);
             const ScreenPoint pixel{view.ScreenX(visit.q.X), view.ScreenY(visit.q.Y)};
             ++counts.texels;
@@ -121,9 +132,12 @@ void Pass(TDraw3D& view, const Picture& texture, int width, int height, const Pi
     // An observer is shown the steps texel by texel; the fast sweep shows nothing.
     const bool finished = !observer && &texture != &view.ViewPicture &&
                           RunFastSweep(view, texture, width, height, firstColumn, texRow, host, counts, tables);
-    if (!finished)
+    if (!finished) {
+        const auto angles = tables ? tables->For(view, width, height, firstColumn)
+                                   : SweepTables::Compute(view, width, height, firstColumn);
         TexelByTexelSweep(view, texture, width, height, firstColumn, viewWidth, viewHeight, texRow, host, counts,
-                          observer);
+                          observer, *angles);
+    }
 
     host.Repaint();
     host.SetGaugeVisible(false);

@@ -30,10 +30,7 @@ RowKernel::RowKernel(const TDraw3D& view, int width, int height, int firstColumn
     usable_ = SetUp();
 }
 
-TVector RowKernel::Point(const RowWork& row, int j) const {
-    return {StoreDouble(tables_->cos2[std::size_t(j)] * row.cosTheta),
-            StoreDouble(tables_->sin2[std::size_t(j)] * row.cosTheta), StoreDouble(2 * row.sinTheta)};
-}
+TVector RowKernel::Point(const RowWork& row, int j) const { return tables_->Point(j, row.cosTheta, row.sinTheta); }
 
 void RowKernel::Prepare(RowWork& row, int index, int texRow, double theta, const Picture& texture) const {
     row.texRow = texRow;

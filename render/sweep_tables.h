@@ -41,6 +41,12 @@ struct SweepTables {
     // cos and sin of a latitude: the table's when row `index` of the sweep has this Theta,
     // else computed.
     void Latitude(int index, double theta, Extended& cos, Extended& sin) const;
+    // The globe point of longitude j on a latitude of this cos and sin: SpherePoint's very
+    // products.
+    TVector Point(int j, Extended cosTheta, Extended sinTheta) const {
+        return {StoreDouble(cos2[std::size_t(j)] * cosTheta), StoreDouble(sin2[std::size_t(j)] * cosTheta),
+                StoreDouble(2 * sinTheta)};
+    }
 };
 
 // The tables of the last pass, kept for the next one. Tables once made are never changed:
