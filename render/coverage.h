@@ -15,6 +15,8 @@ public:
     Coverage() = default;
     Coverage(int width, int height);
 
+    // Counting needs no shading values.
+    bool WantsShadingSteps(int, int, ScreenPoint) override { return false; }
     void Visited(const TexelVisit& visit) override;
 
     int Width() const { return width_; }

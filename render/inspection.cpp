@@ -4,6 +4,14 @@
 
 namespace terrella {
 
+bool Inspection::WantsShadingSteps(int row, int column, ScreenPoint screen) {
+    for (const PixelProbe& probe : pixels)
+        if (probe.pixel == screen) return true;
+    for (const TexelProbe& probe : texels)
+        if (probe.column == column && probe.row == row) return true;
+    return false;
+}
+
 void Inspection::Visited(const TexelVisit& visit) {
     coverage.Visited(visit);
     for (TexelProbe& probe : texels) {

@@ -32,6 +32,8 @@ public:
     void ProbePixel(ScreenPoint pixel) { pixels.push_back({pixel, {}}); }
     void ProbeTexel(int column, int row) { texels.push_back({column, row, {}, {}}); }
 
+    // The shading's values for the texels probed and those written to a pixel probed.
+    bool WantsShadingSteps(int row, int column, ScreenPoint screen) override;
     void Visited(const TexelVisit& visit) override;
 
     std::vector<PixelProbe> pixels;

@@ -6,6 +6,7 @@
 #include <numeric>
 #include <random>
 #include <string>
+#include <tuple>
 
 #include "testsupport/test_picture.h"
 #include "view/parameters.h"
@@ -77,6 +78,9 @@ class EveryView : public testing::TestWithParam<ViewCase> {};
 // Counts the visible texels whose pixel lies outside the picture, and hands every texel on.
 struct OffPictureCounter : TexelObserver {
     explicit OffPictureCounter(TexelObserver& next) : next(next) {}
+    bool WantsShadingSteps(int row, int column, ScreenPoint screen) override {
+        return next.WantsShadingSteps(row, column, screen);
+    }
     void Visited(const TexelVisit& v) override {
         offPicture += v.visible && (v.screen.X < 0 || v.screen.X >= 1024 || v.screen.Y < 0 || v.screen.Y >= 768);
         next.Visited(v);
@@ -133,6 +137,15 @@ TEST_P(EveryView, ProbesAndCoverageAgreeWithThePlainPass) {
         for (const TexelVisit& w : probe.writes) {
             EXPECT_TRUE(w.written && w.visible && w.normalDot > 0);
             EXPECT_EQ(w.screen, probe.pixel);
+            // The shading's values of a texel written to a probed pixel are those of its steps.
+            Colour colour = w.texel;
+            TVector toCentre, toEye;
+            const ShadingSteps steps =
+                ShadeExact(w.point, plain.Eye, plain.Light, colour.red, colour.green, colour.blue, toCentre, toEye);
+            EXPECT_EQ(colour, w.colour);
+            EXPECT_EQ(
+                std::tie(steps.cosEye, steps.cosLight, steps.lit, steps.water, steps.intensity),
+                std::tie(w.shading.cosEye, w.shading.cosLight, w.shading.lit, w.shading.water, w.shading.intensity));
         }
     }
     EXPECT_GT(written, 20);

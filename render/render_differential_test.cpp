@@ -177,11 +177,22 @@ void ExpectSameState(const TDraw3D& a, const TDraw3D& b) {
     });
 }
 
-// The pass as the inspector runs it, every texel shown to an observer: it must change nothing.
+// The pass as the inspector runs it, every texel shown to an observer: it must change
+// nothing, whether the observer takes the shading's values of no texel (a coverage) or of
+// every one.
 void ObservedRenderPass(TDraw3D& view, const Picture& texture, int width, int height, const Picture& background,
                         RenderHost& host, RenderCounts& counts) {
     Coverage coverage(view.ViewPicture.Width(), view.ViewPicture.Height());
     RenderPass(view, texture, width, height, background, host, counts, coverage);
+}
+struct EveryStep : Coverage {
+    using Coverage::Coverage;
+    bool WantsShadingSteps(int, int, ScreenPoint) override { return true; }
+};
+void StepsObservedRenderPass(TDraw3D& view, const Picture& texture, int width, int height, const Picture& background,
+                             RenderHost& host, RenderCounts& counts) {
+    EveryStep observer(view.ViewPicture.Width(), view.ViewPicture.Height());
+    RenderPass(view, texture, width, height, background, host, counts, observer);
 }
 
 // The pass as front ends that render many views run it: with a cache of the angles' tables,
@@ -210,11 +221,12 @@ Outcome Compare(const Scene& scene) {
     const auto plain = [](TDraw3D& view, const Picture& texture, int width, int height, const Picture& background,
                           RenderHost& host,
                           RenderCounts& counts) { RenderPass(view, texture, width, height, background, host, counts); };
-    for (const PassFunction pass :
-         {PassFunction(plain), PassFunction(&ObservedRenderPass), PassFunction(&KeptTablesRenderPass)}) {
-        SCOPED_TRACE(pass == &ObservedRenderPass     ? "observed"
-                     : pass == &KeptTablesRenderPass ? "kept tables"
-                                                     : "plain");
+    for (const PassFunction pass : {PassFunction(plain), PassFunction(&ObservedRenderPass),
+                                    PassFunction(&StepsObservedRenderPass), PassFunction(&KeptTablesRenderPass)}) {
+        SCOPED_TRACE(pass == &ObservedRenderPass        ? "observed"
+                     : pass == &StepsObservedRenderPass ? "observed, every step"
+                     : pass == &KeptTablesRenderPass    ? "kept tables"
+                                                        : "plain");
         Outcome product = Run(scene, pass);
         EXPECT_EQ(product.error, reference.error);
         EXPECT_EQ(product.counts.rows, reference.counts.rows);

@@ -32,8 +32,8 @@ void GetTexel(const Picture& texture, int column, int row, TDraw3D& view) {
 // with view.Theta current. Its shading is ShadePoint, which takes the fast form where that
 // is provably the same. It runs where the fast sweep cannot: a view outside the fast form's
 // ranges, a texture that is the view picture, a state changed by a nested pass; and for an
-// observer, which it shows every texel with the values of the exact shading steps (the
-// same bytes as ShadePoint's). The globe points come from the angles' tables in the rows
+// observer, which it shows every texel, with the values of the exact shading steps (the
+// same bytes as ShadePoint's) where the observer wants them. The globe points come from the angles' tables in the rows
 // those fit: the same cosines and sines, without taking them again at every texel.
 void TexelByTexelSweep(TDraw3D& view, const Picture& texture, int width, int height, int firstColumn, int viewWidth,
                        int viewHeight, int texRow, RenderHost& host, RenderCounts& counts, TexelObserver* observer,
@@ -65,11 +65,12 @@ void TexelByTexelSweep(TDraw3D& view, const Picture& texture, int width, int hei
             if (visit.visible) {
                 ++counts.visible;
                 GetTexel(texture, texCol, texRow, view);
-                if (observer) {
-                    visit.texel = {view.Red, view.Green, view.Blue};
+                if (observer) visit.texel = {view.Red, view.Green, view.Blue};
+                if (observer && observer->WantsShadingSteps(texRow, texCol, pixel)) {
                     visit.shading = ShadeExact(view.P, view.Eye, view.Light, view.Red, view.Green, view.Blue,
                                                vectors.ToCentre, vectors.ToEye);
                 } else {
+                    visit.shading = {};
                     ShadePoint(view, vectors);
                 }
                 // A globe point beyond the picture (a zoomed world window) is not drawn.

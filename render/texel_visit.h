@@ -1,8 +1,8 @@
 #pragma once
 // One texel's way through the render pass, as the pass computed it, for an observer to keep:
 // the inspector's probes and its coverage map. A pass given an observer runs the literal
-// steps, with the exact shading, and reports every texel it projects; a pass without one
-// reports nothing and costs nothing more.
+// steps, with the exact shading where the observer wants its values, and reports every
+// texel it projects; a pass without one reports nothing and costs nothing more.
 #include <cstdint>
 
 #include "render/shading.h"
@@ -26,7 +26,7 @@ struct TexelVisit {
     ScreenPoint screen;       // (ScreenX(Q.X), ScreenY(Q.Y))
     bool visible = false;     // Normal · P > 0; the fields below are only for a visible texel
     Colour texel;             // the texel's colour as fetched
-    ShadingSteps shading;     // the values of the shading's steps
+    ShadingSteps shading;     // the values of the shading's steps, when the observer wants them
     Colour colour;            // the shaded colour
     bool written = false;     // the colour was written: the pixel lies in the picture
 };
@@ -34,6 +34,11 @@ struct TexelVisit {
 class TexelObserver {
 public:
     virtual ~TexelObserver() = default;
+    // Whether the visit of the visible texel at texture `row` and `column`, about to be
+    // written to `screen`, is to hold the values of the shading's exact steps. Taking them
+    // for every texel costs the most of an observed pass; without them the visit's `shading`
+    // is empty and the colour, the same bytes, comes from the fast form where it can.
+    virtual bool WantsShadingSteps(int /*row*/, int /*column*/, ScreenPoint /*screen*/) { return true; }
     // Every texel the pass projects, in sweep order; not the one whose step raised.
     virtual void Visited(const TexelVisit& visit) = 0;
 };
