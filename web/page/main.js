@@ -185,8 +185,8 @@ function loadPicture(slot, name, bytes) {
 // "Start" during a pass: as on the desktop, the net result is one complete picture from
 // the newest parameters. The worker cannot take a message mid-pass, so the running pass is
 // dropped with its worker and a fresh one renders from the same pictures.
-// A probe or the coverage watches a whole pass through the exact steps, seconds in the
-// browser: "Start" and the hand do not wait for it, the same way.
+// A probe or the coverage watches a whole pass texel by texel, seconds in the browser:
+// "Start" and the hand do not wait for it, the same way.
 function replaceWorker() {
   worker.terminate();
   live.inFlight = false;  // a frame the old worker still had is gone with it

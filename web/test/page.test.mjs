@@ -352,7 +352,7 @@ test('Show coverage lays terrella-render\'s coverage map and figures over the vi
   await page.uncheck('#ShowCoverage');
 });
 
-// Counting the coverage watches a whole pass through the exact steps (seconds here): a key
+// Counting the coverage watches a whole pass texel by texel (seconds here): a key
 // on the view, and "Start", go first, and the coverage follows the picture they leave.
 test('the hand and Start do not wait for the coverage being counted', async () => {
   await pressStartAndWait();
