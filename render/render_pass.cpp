@@ -33,8 +33,9 @@ void GetTexel(const Picture& texture, int column, int row, TDraw3D& view) {
 // is provably the same. It runs where the fast sweep cannot: a view outside the fast form's
 // ranges, a texture that is the view picture, a state changed by a nested pass; and for an
 // observer, which it shows every texel, with the values of the exact shading steps (the
-// same bytes as ShadePoint's) where the observer wants them. The globe points come from the angles' tables in the rows
-// those fit: the same cosines and sines, without taking them again at every texel.
+// same bytes as ShadePoint's) where the observer wants them. The globe points come from
+// the angles' tables in the rows those fit: the same cosines and sines, without taking them
+// again at every texel.
 void TexelByTexelSweep(TDraw3D& view, const Picture& texture, int width, int height, int firstColumn, int viewWidth,
                        int viewHeight, int texRow, RenderHost& host, RenderCounts& counts, TexelObserver* observer,
                        const SweepTables& angles) {

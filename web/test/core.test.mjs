@@ -185,7 +185,8 @@ function shortestText(value, single = false) {
   const digits = mantissa.replace(/[-.]/g, '');
   const sign = value < 0 ? '-' : '';
   let fixed;
-  if (power >= digits.length - 1) fixed = single ? BigInt(value).toString() : sign + digits + '0'.repeat(power - (digits.length - 1));
+  if (power >= digits.length - 1 && single) fixed = BigInt(value).toString();
+  else if (power >= digits.length - 1) fixed = sign + digits + '0'.repeat(power - (digits.length - 1));
   else if (power >= 0) fixed = `${sign}${digits.slice(0, power + 1)}.${digits.slice(power + 1)}`;
   else fixed = `${sign}0.${'0'.repeat(-power - 1)}${digits}`;
   return fixed.length <= exponent.length ? fixed : exponent;
@@ -201,7 +202,8 @@ function assertSameWrite(web, native, where) {
   const cells = [web.lon, web.lat, `(${web.point.map((v) => shortestText(v)).join(', ')})`, web.normal_dot]
     .map((v) => (typeof v === 'number' ? shortestText(v) : v));
   assert.deepEqual([web.cells[2], web.cells[3], web.cells[4], web.cells[5]], cells, `${where} cells`);
-  assert.deepEqual(web.cells.slice(10, 13), [web.cos_eye, web.cos_light, web.intensity].map((v) => shortestText(v, true)), `${where} shading cells`);
+  const shading = [web.cos_eye, web.cos_light, web.intensity].map((v) => shortestText(v, true));
+  assert.deepEqual(web.cells.slice(10, 13), shading, `${where} shading cells`);
 }
 
 const inspected = [
