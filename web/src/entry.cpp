@@ -6,9 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "numeric/error.h"
@@ -123,30 +122,27 @@ std::string InvalidNumberCue(const std::string& text) {
     }
 }
 
-// The panel's eight texts from the page's object of them, and back.
+// The panel's eight texts by their names in the page's object of them.
+constexpr std::pair<const char*, std::string ParameterTexts::*> kTextFields[] = {
+    {"X1", &ParameterTexts::X1},
+    {"X2", &ParameterTexts::X2},
+    {"Y1", &ParameterTexts::Y1},
+    {"AlfaView", &ParameterTexts::AlfaView},
+    {"BetaView", &ParameterTexts::BetaView},
+    {"D", &ParameterTexts::D},
+    {"AlfaLight", &ParameterTexts::AlfaLight},
+    {"BetaLight", &ParameterTexts::BetaLight},
+};
+
 ParameterTexts TextsOf(const val& texts) {
     ParameterTexts t;
-    t.X1 = texts["X1"].as<std::string>();
-    t.X2 = texts["X2"].as<std::string>();
-    t.Y1 = texts["Y1"].as<std::string>();
-    t.AlfaView = texts["AlfaView"].as<std::string>();
-    t.BetaView = texts["BetaView"].as<std::string>();
-    t.D = texts["D"].as<std::string>();
-    t.AlfaLight = texts["AlfaLight"].as<std::string>();
-    t.BetaLight = texts["BetaLight"].as<std::string>();
+    for (const auto& [name, field] : kTextFields) t.*field = texts[name].as<std::string>();
     return t;
 }
 
 val ObjectOf(const ParameterTexts& t) {
     val texts = val::object();
-    texts.set("X1", t.X1);
-    texts.set("X2", t.X2);
-    texts.set("Y1", t.Y1);
-    texts.set("AlfaView", t.AlfaView);
-    texts.set("BetaView", t.BetaView);
-    texts.set("D", t.D);
-    texts.set("AlfaLight", t.AlfaLight);
-    texts.set("BetaLight", t.BetaLight);
+    for (const auto& [name, field] : kTextFields) texts.set(name, t.*field);
     return texts;
 }
 
