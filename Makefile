@@ -14,13 +14,17 @@ PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev 
 
 all: build
 
-# Installs only the Debian packages that are not there yet.
-deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
+# Installs only those of the Debian packages named that are not there yet.
+define install_missing
+	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:" $$missing; \
 	  $(SUDO) apt-get -o DPkg::Lock::Timeout=600 update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get -o DPkg::Lock::Timeout=600 install -y -qq $$missing; \
 	fi
+endef
+
+deps:
+	$(call install_missing,$(PACKAGES))
 	@command -v npm > /dev/null || { DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get -o DPkg::Lock::Timeout=600 install -y -qq npm; }
 	@# The page's npm packages, exactly as web/package-lock.json pins them.
 	@if [ ! -f web/node_modules/.package-lock.json ] || [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then \
@@ -82,11 +86,13 @@ test-sanitize: deps
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_PACKAGES := clang libclang-rt-14-dev
-fuzz: deps
-	@missing=$$(for p in $(FUZZ_PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
-	if [ -n "$$missing" ]; then DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; fi
+define fuzz_configure
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERRELLA_FUZZ=ON -DTERRELLA_SANITIZE=ON > /dev/null
+endef
+fuzz: deps
+	$(call install_missing,$(FUZZ_PACKAGES))
+	$(fuzz_configure)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target picture_loader_fuzz
 	mkdir -p fuzz/corpus-work fuzz/findings
 	QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="qt.gui.imageio=false" ASAN_OPTIONS=detect_leaks=0 \
@@ -97,18 +103,15 @@ fuzz: deps
 # Lays out every C++ source of the repository as .clang-format says (clang-format 14).
 FORMAT_PACKAGES := clang-format
 format:
-	@missing=$$(for p in $(FORMAT_PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
-	if [ -n "$$missing" ]; then DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get -o DPkg::Lock::Timeout=600 install -y -qq $$missing; fi
+	$(call install_missing,$(FORMAT_PACKAGES))
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
 
 # The panel's text-to-number rule and terrella-render's option parser under libFuzzer, each
 # input checked against an independent statement of the rule (fuzz/number_rules_check.cpp).
 # Failing inputs go to fuzz/findings/: move them into fuzz/number_regressions/.
 fuzz-numbers: deps
-	@missing=$$(for p in $(FUZZ_PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
-	if [ -n "$$missing" ]; then DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; fi
-	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERRELLA_FUZZ=ON -DTERRELLA_SANITIZE=ON > /dev/null
+	$(call install_missing,$(FUZZ_PACKAGES))
+	$(fuzz_configure)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target number_rules_fuzz
 	mkdir -p fuzz/number-corpus-work fuzz/findings
 	ASAN_OPTIONS=detect_leaks=0 $(FUZZ_BUILD)/bin/number_rules_fuzz \

@@ -1,6 +1,6 @@
 // terrella: the desktop program.
-#include "app/application.h"
-#include "app/startup.h"
+#include "windows/application.h"
+#include "panel/forms.h"
 #include "pictures/picture_file.h"
 
 #include <QByteArray>

@@ -12,12 +12,12 @@
 #include <cstdio>
 #include <thread>
 
-#include "app/program_dir.h"
-#include "app/startup.h"
+#include "pictures/program_dir.h"
+#include "panel/forms.h"
 #include "panel/control_panel.h"
-#include "pictures/background_window.h"
-#include "pictures/texture_window.h"
-#include "pictures/view_window.h"
+#include "windows/background_window.h"
+#include "windows/texture_window.h"
+#include "windows/view_window.h"
 #include "testsupport/desktop_fixture.h"
 #include "testsupport/loopback_http_server.h"
 

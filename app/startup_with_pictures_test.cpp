@@ -4,12 +4,12 @@
 
 #include <QString>
 
-#include "app/program_dir.h"
+#include "pictures/program_dir.h"
 #include "panel/control_panel.h"
-#include "pictures/background_window.h"
+#include "windows/background_window.h"
 #include "pictures/picture_file.h"
-#include "pictures/texture_window.h"
-#include "pictures/view_window.h"
+#include "windows/texture_window.h"
+#include "windows/view_window.h"
 #include "testsupport/desktop_fixture.h"
 
 namespace terrella {

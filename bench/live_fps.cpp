@@ -12,11 +12,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/application.h"
-#include "app/startup.h"
+#include "windows/application.h"
+#include "panel/forms.h"
 #include "panel/control_panel.h"
 #include "panel/live_view.h"
-#include "pictures/view_window.h"
+#include "windows/view_window.h"
 
 using namespace terrella;
 

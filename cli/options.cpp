@@ -7,7 +7,7 @@
 
 #include "numeric/error.h"
 #include "numeric/number_text.h"
-#include "pictures/animation.h"
+#include "cli/animation.h"
 #include "pictures/picture_file.h"
 
 namespace terrella::cli {

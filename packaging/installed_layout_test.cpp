@@ -13,11 +13,11 @@
 
 #include <unistd.h>
 
-#include "app/program_dir.h"
+#include "pictures/program_dir.h"
 #include "panel/control_panel.h"
-#include "pictures/background_window.h"
+#include "windows/background_window.h"
 #include "pictures/picture_file.h"
-#include "pictures/texture_window.h"
+#include "windows/texture_window.h"
 #include "testsupport/desktop_fixture.h"
 #include "testsupport/loopback_http_server.h"
 

@@ -8,16 +8,16 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/application.h"
-#include "app/beside_event_loop.h"
-#include "app/program_dir.h"
+#include "windows/application.h"
+#include "windows/beside_event_loop.h"
+#include "pictures/program_dir.h"
 #include "numeric/number_text.h"
 #include "panel/live_view.h"
-#include "pictures/background_window.h"
+#include "windows/background_window.h"
 #include "pictures/picture_folders.h"
 #include "pictures/sample_download.h"
-#include "pictures/texture_window.h"
-#include "pictures/view_window.h"
+#include "windows/texture_window.h"
+#include "windows/view_window.h"
 #include "render/render_view.h"
 #include "view/sun.h"
 

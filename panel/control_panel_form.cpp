@@ -1,7 +1,7 @@
 // The panel's form: every component with its caption, place, size and settings.
 #include "panel/control_panel.h"
 
-#include "pictures/form_font.h"
+#include "windows/form_font.h"
 
 namespace terrella {
 namespace {

@@ -10,8 +10,8 @@
 #include <QStyle>
 #include <QTest>
 
-#include "pictures/form_font.h"
-#include "pictures/view_window.h"
+#include "windows/form_font.h"
+#include "windows/view_window.h"
 #include "testsupport/comma_locale.h"
 #include "testsupport/desktop_fixture.h"
 

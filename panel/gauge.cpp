@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "pictures/form_font.h"
+#include "windows/form_font.h"
 
 namespace terrella {
 namespace {

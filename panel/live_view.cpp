@@ -7,12 +7,12 @@
 #include <cmath>
 #include <exception>
 
-#include "app/application.h"
+#include "windows/application.h"
 #include "numeric/error.h"
 #include "panel/control_panel.h"
-#include "pictures/background_window.h"
-#include "pictures/texture_window.h"
-#include "pictures/view_window.h"
+#include "windows/background_window.h"
+#include "windows/texture_window.h"
+#include "windows/view_window.h"
 #include "render/render_view.h"
 #include "view/gestures.h"
 

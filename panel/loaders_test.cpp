@@ -7,14 +7,14 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "app/application.h"
-#include "app/program_dir.h"
+#include "windows/application.h"
+#include "pictures/program_dir.h"
 #include "numeric/error.h"
 #include "panel/control_panel.h"
-#include "pictures/background_window.h"
+#include "windows/background_window.h"
 #include "pictures/picture_file.h"
-#include "pictures/texture_window.h"
-#include "pictures/view_window.h"
+#include "windows/texture_window.h"
+#include "windows/view_window.h"
 #include "testsupport/desktop_fixture.h"
 
 namespace terrella {

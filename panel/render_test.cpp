@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "panel/control_panel.h"
-#include "pictures/background_window.h"
-#include "pictures/texture_window.h"
-#include "pictures/view_window.h"
+#include "windows/background_window.h"
+#include "windows/texture_window.h"
+#include "windows/view_window.h"
 #include "testsupport/desktop_fixture.h"
 #include "view/sun.h"
 

@@ -11,20 +11,17 @@
 // stands for RowKernel/RowKernelRows.MatchesTheExactStepsRowByRow in render/row_kernel_test.cpp,
 // whose edge rows must reach the steps).
 //
-// | decision                         | bound on the difference        | margin                         | test at the
-// edge |
-// |----------------------------------|--------------------------------|--------------------------------|------------------|
-// | pixel rounding: column, line     | 1e-14 · (|S|·Σ|Axis|·2 + |O| + 1) | kPixelMargin · (|S|·Σ|Axis|·kPixelReach +
-// |O| + 1) | RenderDifferential.RoundingTiesAndTheRim, RowKernelRows…/Ties | | visibility: sign of Normal · P   | 1e-14
-// · Σ|Normal|              | kVisibilityMargin · Σ|Normal|  | RenderPassRim.APointExactlyOnTheRimIsNotDrawn,
-// RowKernelRows…/Rim | | sign of CosEye: of −P · (Eye − P) | 1e-14 · (Σ|Eye| + 3)          | kEyeSideMargin · (Σ|Eye| +
-// kEyeSideSlack) | ShadingDifferential.NearFloatMidpointsAndTheTouchingPlane, RowKernelRows…/EyeOnTheGlobe | | start
-// Intensity to single        | 2e-15 · (1 + |cos|)            | kCosineMargin · (1 + |cos|)    |
-// ShadingDifferential.NearFloatMidpointsAndTheTouchingPlane | | land Intensity to single         | 5e-16 relative |
-// kCurveMargin relative          | terrella_light_curve_check (every float; by hand) | | water angle, water Intensity
-// | 1e-15 relative                 | kCurveMargin relative          | terrella_light_curve_check | | water factor taken
-// as 1          | factor − 1 ≤ 5.1e-13 for k ≥ kWaterFactorNearOne | kWaterFactorMargin relative |
-// terrella_light_curve_check |
+// clang-format off
+// | decision                                 | bound on the difference                          | margin                                                | test at the edge                                                                      |
+// |------------------------------------------|--------------------------------------------------|-------------------------------------------------------|---------------------------------------------------------------------------------------|
+// | pixel rounding: column, line             | 1e-14 · (|S|·Σ|Axis|·2 + |O| + 1)                | kPixelMargin · (|S|·Σ|Axis|·kPixelReach + |O| + 1)    | RenderDifferential.RoundingTiesAndTheRim, RowKernelRows…/Ties                         |
+// | visibility: sign of Normal · P           | 1e-14 · Σ|Normal|                                | kVisibilityMargin · Σ|Normal|                         | RenderPassRim.APointExactlyOnTheRimIsNotDrawn, RowKernelRows…/Rim                     |
+// | sign of CosEye: of −P · (Eye − P)        | 1e-14 · (Σ|Eye| + 3)                             | kEyeSideMargin · (Σ|Eye| + kEyeSideSlack)             | ShadingDifferential.NearFloatMidpointsAndTheTouchingPlane, RowKernelRows…/EyeOnTheGlobe |
+// | start Intensity to single                | 2e-15 · (1 + |cos|)                              | kCosineMargin · (1 + |cos|)                           | ShadingDifferential.NearFloatMidpointsAndTheTouchingPlane                             |
+// | land Intensity to single                 | 5e-16 relative                                   | kCurveMargin relative                                 | terrella_light_curve_check (every float; by hand)                                     |
+// | water angle, water Intensity             | 1e-15 relative                                   | kCurveMargin relative                                 | terrella_light_curve_check                                                            |
+// | water factor taken as 1                  | factor − 1 ≤ 5.1e-13 for k ≥ kWaterFactorNearOne | kWaterFactorMargin relative                           | terrella_light_curve_check                                                            |
+// clang-format on
 //
 // The bounds: a globe point in double differs from the stored one by at most 4.1 · 2^-53 of
 // a component (9.1e-16 at radius 2); the regrouped projection, offset and dot products add a

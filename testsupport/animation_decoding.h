@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "pictures/animation.h"
+#include "cli/animation.h"
 #include "view/picture.h"
 
 namespace terrella {

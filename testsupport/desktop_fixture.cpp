@@ -1,11 +1,11 @@
 #include "testsupport/desktop_fixture.h"
 
-#include "app/application.h"
-#include "app/startup.h"
+#include "windows/application.h"
+#include "panel/forms.h"
 #include "panel/control_panel.h"
-#include "pictures/background_window.h"
+#include "windows/background_window.h"
 #include "pictures/picture_file.h"
-#include "pictures/texture_window.h"
+#include "windows/texture_window.h"
 
 namespace terrella {
 

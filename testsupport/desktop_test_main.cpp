@@ -4,7 +4,7 @@
 
 #include <QByteArray>
 
-#include "app/application.h"
+#include "windows/application.h"
 #include "pictures/picture_file.h"
 
 int main(int argc, char** argv) {

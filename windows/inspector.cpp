@@ -1,13 +1,13 @@
-#include "pictures/inspector.h"
+#include "windows/inspector.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTimer>
 
-#include "pictures/background_window.h"
-#include "pictures/overlay_layer.h"
-#include "pictures/texture_window.h"
-#include "pictures/view_window.h"
+#include "windows/background_window.h"
+#include "windows/overlay_layer.h"
+#include "windows/texture_window.h"
+#include "windows/view_window.h"
 
 namespace terrella {
 namespace {

@@ -1,6 +1,6 @@
 // The inspector on the desktop: probes by Ctrl+click on the view and on the texture, the
 // coverage map and the overlays, none of which may touch the view picture or the view state.
-#include "pictures/inspector.h"
+#include "windows/inspector.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 #include "numeric/shortest_text.h"
 
 #include "panel/control_panel.h"
-#include "pictures/background_window.h"
-#include "pictures/texture_window.h"
-#include "pictures/view_window.h"
+#include "windows/background_window.h"
+#include "windows/texture_window.h"
+#include "windows/view_window.h"
 #include "testsupport/desktop_fixture.h"
 
 namespace terrella {

@@ -1,4 +1,4 @@
-#include "pictures/view_window.h"
+#include "windows/view_window.h"
 
 #include <gtest/gtest.h>
 

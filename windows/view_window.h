@@ -11,7 +11,7 @@
 
 #include <functional>
 
-#include "pictures/image_control.h"
+#include "windows/image_control.h"
 #include "view/draw3d.h"
 
 namespace terrella {

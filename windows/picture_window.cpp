@@ -1,4 +1,4 @@
-#include "pictures/picture_window.h"
+#include "windows/picture_window.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -6,7 +6,7 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "app/application.h"
+#include "windows/application.h"
 
 namespace terrella {
 namespace {

@@ -1,10 +1,10 @@
-#include "app/startup.h"
+#include "panel/forms.h"
 
-#include "app/application.h"
+#include "windows/application.h"
 #include "panel/control_panel.h"
-#include "pictures/background_window.h"
-#include "pictures/texture_window.h"
-#include "pictures/view_window.h"
+#include "windows/background_window.h"
+#include "windows/texture_window.h"
+#include "windows/view_window.h"
 
 namespace terrella {
 

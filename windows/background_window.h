@@ -1,7 +1,7 @@
 #pragma once
 // The background window: holds the background picture that every render copies into the
 // view picture first. The application's main window: closing it ends the program.
-#include "pictures/picture_window.h"
+#include "windows/picture_window.h"
 
 namespace terrella {
 

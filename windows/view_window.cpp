@@ -1,4 +1,4 @@
-#include "pictures/view_window.h"
+#include "windows/view_window.h"
 
 #include <QContextMenuEvent>
 #include <QDir>
@@ -6,11 +6,11 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "app/application.h"
-#include "pictures/form_font.h"
-#include "pictures/inspector.h"
+#include "windows/application.h"
+#include "windows/form_font.h"
+#include "windows/inspector.h"
 #include "pictures/picture_file.h"
-#include "pictures/texture_window.h"
+#include "windows/texture_window.h"
 
 namespace terrella {
 namespace {

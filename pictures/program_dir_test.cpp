@@ -1,4 +1,4 @@
-#include "app/program_dir.h"
+#include "pictures/program_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/application.h"
+#include "windows/application.h"
 
 #include <gtest/gtest.h>
 

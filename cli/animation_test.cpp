@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "pictures/animation.h"
+#include "cli/animation.h"
 #include "testsupport/animation_decoding.h"
 
 namespace terrella {

@@ -1,9 +1,9 @@
-#include "pictures/overlay_layer.h"
+#include "windows/overlay_layer.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
-#include "pictures/inspector.h"
+#include "windows/inspector.h"
 #include "pictures/picture_file.h"
 
 namespace terrella {

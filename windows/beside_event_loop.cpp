@@ -1,4 +1,4 @@
-#include "app/beside_event_loop.h"
+#include "windows/beside_event_loop.h"
 
 #include <QEventLoop>
 #include <QMetaObject>

@@ -1,4 +1,4 @@
-#include "pictures/inspector_window.h"
+#include "windows/inspector_window.h"
 
 #include <QHeaderView>
 #include <QVBoxLayout>

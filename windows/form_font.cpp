@@ -1,4 +1,4 @@
-#include "pictures/form_font.h"
+#include "windows/form_font.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>

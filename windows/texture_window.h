@@ -1,7 +1,7 @@
 #pragma once
 // The texture window: holds the texture picture. Its Image1 takes the size of every
 // picture loaded into it, and the render pass takes the texture's size from Image1.
-#include "pictures/picture_window.h"
+#include "windows/picture_window.h"
 
 namespace terrella {
 

@@ -13,7 +13,7 @@
 
 #include <optional>
 
-#include "pictures/inspector_window.h"
+#include "windows/inspector_window.h"
 #include "render/inspection.h"
 #include "view/view_overlay.h"
 

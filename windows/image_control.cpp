@@ -1,8 +1,8 @@
-#include "pictures/image_control.h"
+#include "windows/image_control.h"
 
 #include <QPainter>
 
-#include "app/application.h"
+#include "windows/application.h"
 #include "pictures/picture_file.h"
 
 namespace terrella {

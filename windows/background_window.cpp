@@ -1,9 +1,9 @@
-#include "pictures/background_window.h"
+#include "windows/background_window.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 
-#include "pictures/form_font.h"
+#include "windows/form_font.h"
 
 namespace terrella {
 

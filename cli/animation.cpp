@@ -1,4 +1,4 @@
-#include "pictures/animation.h"
+#include "cli/animation.h"
 
 #include <gif_lib.h>
 #include <webp/encode.h>

@@ -1,6 +1,6 @@
-#include "pictures/texture_window.h"
+#include "windows/texture_window.h"
 
-#include "pictures/form_font.h"
+#include "windows/form_font.h"
 
 namespace terrella {
 

@@ -5,7 +5,7 @@
 #include <QMenu>
 #include <QWidget>
 
-#include "pictures/image_control.h"
+#include "windows/image_control.h"
 
 namespace terrella {
 
