@@ -80,9 +80,10 @@ test-sanitize: deps
 	  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS) -E '^web_' $(CTEST_ARGS)
 
-# The picture loader under libFuzzer (clang, with the sanitizers) for FUZZ_SECONDS. New
-# inputs go to fuzz/corpus-work/, crashing ones to fuzz/findings/: move those into
-# fuzz/regressions/, where every test run replays them.
+# The picture loader, then the scene reader, under libFuzzer (clang, with the sanitizers), each
+# for FUZZ_SECONDS. New inputs go to fuzz/corpus-work/ (fuzz/scene-corpus-work/), failing ones
+# to fuzz/findings/: move those into fuzz/regressions/ (fuzz/scene_corpus/), where every test
+# run replays them.
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_PACKAGES := clang libclang-rt-14-dev
@@ -99,6 +100,11 @@ fuzz: deps
 	  $(FUZZ_BUILD)/bin/picture_loader_fuzz \
 	  -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -rss_limit_mb=4096 -timeout=20 \
 	  -artifact_prefix=fuzz/findings/ fuzz/corpus-work fuzz/corpus
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target scene_reader_fuzz
+	mkdir -p fuzz/scene-corpus-work
+	ASAN_OPTIONS=detect_leaks=0 $(FUZZ_BUILD)/bin/scene_reader_fuzz \
+	  -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=5 \
+	  -artifact_prefix=fuzz/findings/ fuzz/scene-corpus-work fuzz/scene_corpus
 
 # Lays out every C++ source of the repository as .clang-format says (clang-format 14).
 FORMAT_PACKAGES := clang-format

@@ -167,7 +167,8 @@ std::string WriteScene(const Scene& scene) {
     shows["overlays"] = scene.overlays;
     shows["probe"] = scene.probe ? Json::array({scene.probe->x, scene.probe->y}) : Json(nullptr);
     json["shows"] = std::move(shows);
-    return json.dump(2) + "\n";
+    // A text from a link may hold bytes that are no UTF-8: written as U+FFFD, never refused.
+    return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 Scene ReadScene(std::string_view text, std::string_view fileName) {

@@ -120,5 +120,10 @@ TEST(SceneLink, NamesTheKeysItDoesNotKnowAndReadsTheRest) {
     EXPECT_EQ(linked.unknownKeys, (std::vector<std::string>{"zoom", "probe", "lesson"}));
 }
 
+TEST(SceneLink, BytesThatAreNoUtf8AreSavedAsReplacementCharacters) {
+    const Scene scene = ReadSceneFragment("title=a%FFb").scene;
+    EXPECT_EQ(ReadScene(WriteScene(scene), "a.terrella").title, "a\xEF\xBF\xBD" "b");
+}
+
 }  // namespace
 }  // namespace terrella
