@@ -4,6 +4,7 @@
 #include "pictures/picture_file.h"
 
 #include <QByteArray>
+#include <QString>
 
 int main(int argc, char** argv) {
     const QByteArray platform = terrella::PreferredPlatform(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"));
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
     terrella::TApplication application(argc, argv);
     terrella::SetPictureAllocationLimit();
     terrella::CreateForms();
+    // `terrella FILE.terrella`: the scene, drawn.
+    if (argc > 1) terrella::OpenSceneAtStart(QString::fromLocal8Bit(argv[1]));
     application.exec();
     terrella::DestroyForms();
     return 0;

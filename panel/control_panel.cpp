@@ -13,6 +13,7 @@
 #include "pictures/program_dir.h"
 #include "numeric/number_text.h"
 #include "panel/live_view.h"
+#include "panel/scenes.h"
 #include "windows/background_window.h"
 #include "pictures/picture_folders.h"
 #include "pictures/sample_download.h"
@@ -117,6 +118,18 @@ ParameterTexts TControl_Panel::ParameterFields() const {
     return texts;
 }
 
+void TControl_Panel::SetParameterFields(const ParameterTexts& texts) {
+    EditX1->setText(QString::fromStdString(texts.X1));
+    EditX2->setText(QString::fromStdString(texts.X2));
+    EditY1->setText(QString::fromStdString(texts.Y1));
+    EditAlfaView->setText(QString::fromStdString(texts.AlfaView));
+    EditBetaView->setText(QString::fromStdString(texts.BetaView));
+    EditD->setText(QString::fromStdString(texts.D));
+    EditAlfaLight->setText(QString::fromStdString(texts.AlfaLight));
+    EditBetaLight->setText(QString::fromStdString(texts.BetaLight));
+    SetY2();
+}
+
 void TControl_Panel::ReadParameters() { terrella::ReadParameters(Draw3D->View, ParameterFields()); }
 
 void TControl_Panel::LightFromTheSunNow() {
@@ -194,6 +207,7 @@ void TControl_Panel::SetDraw3D() {
     const QString conus = FindPicture(folders, QStringLiteral("Conus.bmp"));
     const QString earthMap = FindPicture(folders, QStringLiteral("EarthMap.bmp"));
     OpenDialog1->InitialDir = conus.left(conus.lastIndexOf(u'/') + 1);  // where the pictures are
+    Scenes = new TScenes(*this, *Draw3D, earthMap, conus);
     FormOfBackGround->LoadPictureFile(conus);
     FormOfTexture->LoadPictureFile(earthMap);
 }

@@ -18,6 +18,7 @@
 namespace terrella {
 
 class TLiveView;
+class TScenes;
 
 class TControl_Panel : public QWidget {
 public:
@@ -54,6 +55,8 @@ public:
     // Turning the globe, moving the light and zooming with the hand in the view window;
     // made with the view window by SetDraw3D.
     TLiveView* LiveView = nullptr;
+    // Opening, saving and resetting scenes; made with the view window by SetDraw3D.
+    TScenes* Scenes = nullptr;
 
     // Event handlers. Each raises its errors; the connections hand them to the default
     // handler.
@@ -75,6 +78,8 @@ public:
     void ReadParameters();
     // The parameter fields' texts, as ReadParameters reads them.
     ParameterTexts ParameterFields() const;
+    // The parameter fields set to `texts`, and the upper limit derived from them (SetY2).
+    void SetParameterFields(const ParameterTexts& texts);
 
     // The angles' tables of the last render, kept for the next one ("Start" and the live frames).
     SweepTablesCache& RenderTables() { return renderTables_; }

@@ -2,6 +2,7 @@
 
 #include "windows/application.h"
 #include "panel/control_panel.h"
+#include "panel/scenes.h"
 #include "windows/background_window.h"
 #include "windows/texture_window.h"
 #include "windows/view_window.h"
@@ -17,6 +18,10 @@ void CreateForms() {
     RunHandler([] { Control_Panel->SetDraw3D(); });
     Control_Panel->show();
     Control_Panel->Start_Button->setFocus();
+}
+
+void OpenSceneAtStart(const QString& fileName) {
+    if (Control_Panel && Control_Panel->Scenes) RunHandler([&] { Control_Panel->Scenes->Open(fileName); });
 }
 
 void DestroyForms() {

@@ -16,6 +16,7 @@ void TImage::LoadFromFile(const QString& fileName) {
         return;
     }
     LoadPicture(fileName, Bitmap());
+    fileName_ = fileName;
     if (AutoSize && !Bitmap().Empty()) resize(Bitmap().Width(), Bitmap().Height());
     update();
 }

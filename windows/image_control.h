@@ -24,6 +24,8 @@ public:
     // AutoSize is on and repaints; on an error raises it and keeps the old picture. While
     // the picture is held for a render, the load waits for the render's end.
     void LoadFromFile(const QString& fileName);
+    // The file the picture shown was loaded from; empty for a picture made in memory.
+    const QString& FileName() const { return fileName_; }
 
     // A render reads the picture from HoldForRender until ReleaseAfterRender (nested renders
     // hold it again). The last release runs the loads asked for meanwhile, in order; their
@@ -39,6 +41,7 @@ private:
     Picture* shown_;
     int holds_ = 0;
     QStringList waitingLoads_;
+    QString fileName_;
 };
 
 }  // namespace terrella
