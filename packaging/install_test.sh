@@ -16,7 +16,7 @@ cmake --install "$build" --prefix "$prefix" > "$work/install.log" || { cat "$wor
 
 share=$prefix/share
 for file in bin/terrella bin/terrella-render share/terrella/EarthMap.bmp share/terrella/Conus.bmp \
-            "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml" \
+            "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml" "share/mime/packages/$app_id.xml" \
             share/man/man1/terrella.1.gz share/man/man1/terrella-render.1.gz share/doc/terrella/copyright; do
     [ -f "$prefix/$file" ] || fail "$file is not installed"
 done
@@ -42,6 +42,12 @@ cmp -s "$work/elsewhere/view.png" "$build/packaging/default-view.png" || fail "t
 [ "$("$prefix/bin/terrella-render" --version)" = "terrella-render $version" ] || fail "terrella-render --version"
 
 desktop-file-validate "$share/applications/$app_id.desktop" || fail "desktop-file-validate"
+# A scene file is of the type the desktop entry opens.
+mkdir -p "$work/mime/packages" && cp "$share/mime/packages/$app_id.xml" "$work/mime/packages/"
+update-mime-database "$work/mime" || fail "update-mime-database"
+grep -q '^50:application/x-terrella-scene:\*\.terrella$' "$work/mime/globs2" || fail "*.terrella is not a scene"
+grep -qx "MimeType=application/x-terrella-scene;" "$share/applications/$app_id.desktop" || fail "the desktop entry opens no scenes"
+grep -qx "Exec=terrella %f" "$share/applications/$app_id.desktop" || fail "the desktop entry passes no file"
 appstreamcli validate --no-net "$share/metainfo/$app_id.metainfo.xml" || fail "appstreamcli validate"
 grep -q "<release version=\"$version\"" "$share/metainfo/$app_id.metainfo.xml" || fail "the metadata's release is not $version"
 for page in terrella terrella-render; do

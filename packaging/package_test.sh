@@ -31,7 +31,7 @@ done
 dpkg-deb --contents "$deb" | awk '{print $6}' > "$work/contents"
 for file in ./usr/bin/terrella ./usr/bin/terrella-render ./usr/share/terrella/EarthMap.bmp ./usr/share/terrella/Conus.bmp \
             ./usr/share/terrella/LiberationSans-Regular.ttf ./usr/share/terrella/LICENSE-LiberationSans.txt \
-            "./usr/share/applications/$app_id.desktop" "./usr/share/metainfo/$app_id.metainfo.xml" \
+            "./usr/share/applications/$app_id.desktop" "./usr/share/metainfo/$app_id.metainfo.xml" "./usr/share/mime/packages/$app_id.xml" \
             "./usr/share/icons/hicolor/256x256/apps/$app_id.png" "./usr/share/icons/hicolor/16x16/apps/$app_id.png" \
             ./usr/share/man/man1/terrella.1.gz ./usr/share/man/man1/terrella-render.1.gz \
             ./usr/share/doc/terrella/copyright; do
