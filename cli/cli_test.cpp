@@ -15,6 +15,7 @@
 #include "cli/cli_test_fixture.h"
 #include "cli/options.h"
 #include "pictures/picture_file.h"
+#include "view/parameter_table.h"
 
 namespace terrella {
 namespace {
@@ -63,6 +64,10 @@ TEST_F(CliTest, UsageErrorsExit2WithAMessageOnStderr) {
         {{QStringLiteral("--frames"), QStringLiteral("0"), QStringLiteral("-o"), out},
          "option --frames: \"0\" is not a whole number from 1 to 100000"},
         {{QStringLiteral("--frames"), QStringLiteral("2.5"), QStringLiteral("-o"), out}, "is not a whole number"},
+        {{QStringLiteral("--frames"), QStringLiteral("%1"), QStringLiteral("-o"), out},
+         "option --frames: \"%1\" is not a whole number from 1 to 100000"},
+        {{QStringLiteral("--frames"), QStringLiteral("2"), QStringLiteral("-o"), Path(QStringLiteral("g%\u0661d.png"))},
+         "the output must be a name pattern with one integer field"},
         {{QStringLiteral("--frames"), QStringLiteral("2"), QStringLiteral("-o"), Path("f%d.png"),
           QStringLiteral("--animation"), Path("a.mp4")},
          "the animation must end in .webp or .gif"},
@@ -251,22 +256,37 @@ TEST_F(CliTest, PictureErrorsExit1WithTheLoadersMessage) {
 TEST(CliOptions, DefaultsAreThePanelsAndThePicturesBesideTheProgram) {
     const PictureFolders besideTheProgram{QStringLiteral("/opt/t/"), {QStringLiteral("/opt/t/")}, QString()};
     cli::Options options;
-    QString error;
-    ASSERT_EQ(cli::ParseArguments({QStringLiteral("-o"), QStringLiteral("v.png")}, besideTheProgram, options, error),
-              cli::Parsed::Run);
-    EXPECT_EQ(options.texture, QStringLiteral("/opt/t/EarthMap.bmp"));
-    EXPECT_EQ(options.background, QStringLiteral("/opt/t/Conus.bmp"));
+    std::string error;
+    ASSERT_EQ(cli::ParseArguments({"-o", "v.png"}, besideTheProgram, options, error), cli::Parsed::Run);
+    EXPECT_EQ(options.texture, "/opt/t/EarthMap.bmp");
+    EXPECT_EQ(options.background, "/opt/t/Conus.bmp");
     const ParameterTexts panel;
     EXPECT_EQ(options.parameters.X1, panel.X1);
     EXPECT_EQ(options.parameters.BetaLight, panel.BetaLight);
     EXPECT_EQ(panel.X1, "-4.5");
-    ASSERT_EQ(cli::ParseArguments({QStringLiteral("--y1"), QStringLiteral("-3"), QStringLiteral("--output=x.bmp"),
-                                   QStringLiteral("--quiet")},
-                                  besideTheProgram, options, error),
+    ASSERT_EQ(cli::ParseArguments({"--y1", "-3", "--output=x.bmp", "--quiet"}, besideTheProgram, options, error),
               cli::Parsed::Run);
     EXPECT_EQ(options.parameters.Y1, "-3");
-    EXPECT_EQ(options.output, QStringLiteral("x.bmp"));
+    EXPECT_EQ(options.output, "x.bmp");
     EXPECT_TRUE(options.quiet);
+}
+
+// Each parameter's option sets that parameter's text as typed, and no other.
+TEST(CliOptions, EveryParameterHasItsOption) {
+    for (const Parameter& p : kParameters) {
+        cli::Options options;
+        std::string error;
+        ASSERT_EQ(cli::ParseArguments({p.option, "+.5e1", "-o", "v.png"}, PictureFolders{}, options, error),
+                  cli::Parsed::Run)
+            << error;
+        ParameterTexts expected;
+        expected.*p.text = "+.5e1";
+        EXPECT_EQ(options.parameters, expected) << p.option;
+        EXPECT_EQ(
+            cli::ParseArguments({std::string(p.option) + "=1e999", "-o", "v.png"}, PictureFolders{}, options, error),
+            cli::Parsed::UsageError);
+        EXPECT_EQ(error, std::string("option ") + p.option + ": \"1e999\" is not a valid number");
+    }
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ private:
 class FrameWriter {
 public:
     FrameWriter(const Options& options, FrameBar& bar) : options_(options), bar_(bar) {
-        if (const auto kind = AnimationKindOf(options.animation))
+        if (const auto kind = AnimationKindOf(QString::fromStdString(options.animation)))
             animation_ = std::make_unique<AnimationEncoder>(*kind, kViewWidth, kViewHeight, options.fps);
         thread_ = std::thread([this] { Run(); });
     }
@@ -102,7 +102,7 @@ public:
     void WriteAnimation() {
         if (!animation_) return;
         const QByteArray bytes = animation_->Finish();
-        WriteWholeFile(options_.animation, bytes);
+        WriteWholeFile(QString::fromStdString(options_.animation), bytes);
     }
 
 private:
@@ -117,7 +117,8 @@ private:
             lock.unlock();
             std::string error;
             try {
-                const QString name = options_.frames > 1 ? FrameFileName(options_.output, index) : options_.output;
+                const QString name = QString::fromStdString(options_.frames > 1 ? FrameFileName(options_.output, index)
+                                                                                : options_.output);
                 SavePicture(picture, name);
                 if (animation_) animation_->Add(picture);
             } catch (const Error& e) {

@@ -172,10 +172,10 @@ class FramePatterns : public testing::TestWithParam<PatternCase> {};
 
 TEST_P(FramePatterns, TakeOneIntegerField) {
     const auto& c = GetParam();
-    const QString pattern = QString::fromUtf8(c.pattern);
+    const std::string pattern = c.pattern;
     ASSERT_EQ(cli::IsFramePattern(pattern), c.fileName != nullptr);
     if (c.fileName) {
-        EXPECT_EQ(cli::FrameFileName(pattern, c.index), QString::fromUtf8(c.fileName));
+        EXPECT_EQ(cli::FrameFileName(pattern, c.index), c.fileName);
     }
 }
 

@@ -1,336 +1,375 @@
 #include "cli/options.h"
 
+#include <QString>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <set>
-#include <string>
 
+#include "cli/animation.h"
 #include "numeric/error.h"
 #include "numeric/number_text.h"
-#include "cli/animation.h"
 #include "pictures/picture_file.h"
+#include "view/parameter_table.h"
 
 namespace terrella::cli {
 namespace {
 
-// The numeric options and the panel field each fills.
-struct NumberOption {
-    const char* name;
-    std::string ParameterTexts::*field;
-};
-constexpr NumberOption kNumbers[] = {
-    {"--x1", &ParameterTexts::X1},
-    {"--x2", &ParameterTexts::X2},
-    {"--y1", &ParameterTexts::Y1},
-    {"--alfa-view", &ParameterTexts::AlfaView},
-    {"--beta-view", &ParameterTexts::BetaView},
-    {"--distance", &ParameterTexts::D},
-    {"--alfa-light", &ParameterTexts::AlfaLight},
-    {"--beta-light", &ParameterTexts::BetaLight},
-};
+constexpr int kMostFrames = 100000;
+constexpr int kMostFieldDigits = 2;
+// Where the explanations of --help begin.
+constexpr std::size_t kHelpColumn = 25;
 
-// A number as the panel reads it; nullopt when the text is not one.
-std::optional<double> Number(const QString& text) {
+// A number as the panel reads it, when the whole text is one. A number too large for a
+// double is none: the render would stop at it with "Floating point overflow".
+std::optional<double> Number(std::string_view text) {
     try {
-        const NumberReading reading = TextToNumber(text.toStdString());
+        const NumberReading reading = TextToNumber(text);
         if (reading.valid) return reading.value;
-    } catch (const Error&) {
-        // too large for a double
-    }
+    } catch (const Error&) {}
     return std::nullopt;
 }
 
-constexpr int kMostFrames = 100000;
-constexpr int kMostFieldDigits = 2;
+std::vector<std::string> SplitAtCommas(std::string_view text) {
+    std::vector<std::string> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = text.find(',', start);
+        parts.emplace_back(text.substr(start, comma - start));
+        if (comma == std::string_view::npos) return parts;
+        start = comma + 1;
+    }
+}
 
-// "X,Y" with 0 <= X < 1024 and 0 <= Y < 768.
-bool ParsePixel(const QString& text, ScreenPoint& pixel) {
-    const QStringList parts = text.split(u',');
-    if (parts.size() != 2) return false;
-    bool xOk = false, yOk = false;
-    pixel = {parts[0].trimmed().toInt(&xOk), parts[1].trimmed().toInt(&yOk)};
-    return xOk && yOk && pixel.X >= 0 && pixel.X < kViewWidth && pixel.Y >= 0 && pixel.Y < kViewHeight;
+// A whole number in int's range, with an optional sign and blanks around it.
+std::optional<int> WholeNumber(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t\n\v\f\r";
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+    if (text.starts_with('+')) {
+        text.remove_prefix(1);
+        if (text.starts_with('-')) return std::nullopt;
+    }
+    int number = 0;
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (failure != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return number;
+}
+
+// "X,Y" with 0 <= X < kViewWidth and 0 <= Y < kViewHeight.
+std::optional<ScreenPoint> Pixel(std::string_view text) {
+    const std::vector<std::string> parts = SplitAtCommas(text);
+    if (parts.size() != 2) return std::nullopt;
+    const std::optional<int> x = WholeNumber(parts[0]), y = WholeNumber(parts[1]);
+    if (!x || !y || *x < 0 || *x >= kViewWidth || *y < 0 || *y >= kViewHeight) return std::nullopt;
+    return ScreenPoint{*x, *y};
+}
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string NotANumber(const std::string& name, const std::string& value) {
+    return "option " + name + ": " + Quoted(value) + " is not a valid number";
+}
+
+// Reads an option's value into the options; returns what is wrong with the value, or ""
+// when nothing is. `name` is the option as typed.
+using ReadValue = std::function<std::string(const std::string& name, const std::string& value, Options& options)>;
+
+struct OptionRow {
+    std::string name;              // --name
+    std::string shortName;         // -n, or "" when the option has none
+    std::string argument;          // what --help calls its value; "" when it takes none
+    std::string help;              // its lines in --help, without their indent
+    ReadValue read;                // for an option without a value: sets what it stands for
+    Parsed outcome = Parsed::Run;  // --help and --version end the reading at once
+    bool newGroup = false;         // --help leaves a blank line before it
+};
+
+ReadValue FileName(std::string Options::*file) {
+    return [file](const std::string& name, const std::string& value, Options& options) {
+        if (value.empty()) return "option " + name + " needs a file name";
+        options.*file = value;
+        return std::string();
+    };
+}
+
+// A number of degrees (or anything else) that the panel's rule reads.
+ReadValue NumberInto(double Options::*number) {
+    return [number](const std::string& name, const std::string& value, Options& options) {
+        const std::optional<double> read = Number(value);
+        if (!read) return NotANumber(name, value);
+        options.*number = *read;
+        return std::string();
+    };
+}
+
+// A parameter keeps its text as typed, as the panel's field would, once the rule accepts it.
+ReadValue ParameterText(const Parameter& parameter) {
+    return [&parameter](const std::string& name, const std::string& value, Options& options) {
+        if (!Number(value)) return NotANumber(name, value);
+        options.parameters.*parameter.text = value;
+        return std::string();
+    };
+}
+
+std::string ReadFrames(const std::string&, const std::string& value, Options& options) {
+    bool whole = !value.empty() && value.size() <= 6;
+    for (const char c : value) whole = whole && c >= '0' && c <= '9';
+    const int frames = whole ? std::stoi(value) : 0;
+    if (frames < 1 || frames > kMostFrames)
+        return "option --frames: " + Quoted(value) + " is not a whole number from 1 to " + std::to_string(kMostFrames);
+    options.frames = frames;
+    options.framesGiven = true;
+    return "";
+}
+
+std::string ReadFps(const std::string&, const std::string& value, Options& options) {
+    const std::optional<double> fps = Number(value);
+    if (!fps || !(*fps > 0 && *fps <= 50))
+        return "option --fps: " + Quoted(value) + " is not a rate above 0 and at most 50";
+    options.fps = *fps;
+    return "";
+}
+
+std::string ReadSun(const std::string&, const std::string& value, Options& options) {
+    if (value == "now")
+        options.sun = std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now());
+    else
+        options.sun = ParseUtcTime(value);
+    if (!options.sun)
+        return "option --sun: " + Quoted(value) + " is not a UTC time such as 2026-06-21T12:00:00Z, or now";
+    return "";
+}
+
+std::string ReadLookAt(const std::string&, const std::string& value, Options& options) {
+    const std::vector<std::string> parts = SplitAtCommas(value);
+    const std::optional<double> latitude = parts.size() == 2 ? Number(parts[0]) : std::nullopt;
+    const std::optional<double> longitude = parts.size() == 2 ? Number(parts[1]) : std::nullopt;
+    if (!latitude || !longitude) return "option --look-at: " + Quoted(value) + " is not LAT,LON in degrees";
+    options.lookAt = Options::LookAt{*latitude, *longitude};
+    return "";
+}
+
+std::string ReadProbe(const std::string&, const std::string& value, Options& options) {
+    const std::optional<ScreenPoint> pixel = Pixel(value);
+    if (!pixel)
+        return "option --probe: " + Quoted(value) + " is not a pixel X,Y of the " + std::to_string(kViewWidth) + " x " +
+               std::to_string(kViewHeight) + " view";
+    options.probes.push_back(*pixel);
+    return "";
+}
+
+// Every option, in the order of --help.
+const std::vector<OptionRow>& OptionTable() {
+    static const std::vector<OptionRow> table = [] {
+        std::vector<OptionRow> rows = {
+            {"--output", "-o", "FILE",
+             "the picture to write: a 24-bit .bmp or a .png (required);\n"
+             "written only when the render succeeds",
+             FileName(&Options::output)},
+            {"--texture", "", "FILE",
+             "texture picture (default: EarthMap.bmp beside the program, else\n"
+             "in the user's or the installed picture folder)",
+             FileName(&Options::texture)},
+            {"--background", "", "FILE", "background picture (default: Conus.bmp, looked for so too)",
+             FileName(&Options::background)},
+        };
+        for (const Parameter& parameter : kParameters) {
+            std::string help = parameter.meaning + std::string(" (default ") + parameter.defaultText + ")";
+            if (parameter.field == &TDraw3D::Y1) help += "; the upper one is derived";
+            rows.push_back({parameter.option, "", "N", help, ParameterText(parameter)});
+        }
+        const std::vector<OptionRow> more = {
+            {"--state", "", "FILE",
+             "write the view state and the counts as JSON, also when the\n"
+             "render fails",
+             FileName(&Options::state)},
+            {"--frames", "", "N",
+             "render N frames (default 1); with N above 1, -o is a name\n"
+             "pattern with one integer field, such as frames/globe%04d.png",
+             ReadFrames, Parsed::Run, true},
+            {"--turn-view", "", "DEG", "frame k adds (DEG * k) / N to the horizontal view angle",
+             NumberInto(&Options::turnView)},
+            {"--turn-light", "", "DEG", "frame k adds (DEG * k) / N to the horizontal light angle",
+             NumberInto(&Options::turnLight)},
+            {"--animation", "", "FILE",
+             "also write every frame into one looping .webp (lossless) or\n"
+             ".gif (256 colours a frame)",
+             FileName(&Options::animation)},
+            {"--fps", "", "N", "frames a second of the animation (default 25, at most 50)", ReadFps},
+            {"--sun", "", "TIME",
+             "light from the Sun at TIME, UTC, such as 2026-06-21T12:00:00Z,\n"
+             "or now; not with --alfa-light or --beta-light",
+             ReadSun},
+            {"--look-at", "", "LAT,LON",
+             "the view from above that point of the map, degrees (north and\n"
+             "east positive); not with --alfa-view or --beta-view",
+             ReadLookAt},
+            {"--probe", "", "X,Y",
+             "add to the state every texel written to pixel (X, Y), in\n"
+             "sweep order, with the numbers that coloured it (repeatable)",
+             ReadProbe},
+            {"--coverage", "", "FILE",
+             "write the coverage map: how many texels each pixel got, holes\n"
+             "in red (.bmp or .png); the state gains its figures",
+             FileName(&Options::coverage)},
+            {"--quiet", "-q", "", "no progress bar",
+             [](const std::string&, const std::string&, Options& options) {
+                 options.quiet = true;
+                 return std::string();
+             }},
+            {"--help", "-h", "", "this text", nullptr, Parsed::Help},
+            {"--version", "", "", "the program's version", nullptr, Parsed::Version},
+        };
+        rows.insert(rows.end(), more.begin(), more.end());
+        return rows;
+    }();
+    return table;
+}
+
+const OptionRow* RowNamed(const std::string& name) {
+    for (const OptionRow& row : OptionTable())
+        if (name == row.name || (!row.shortName.empty() && name == row.shortName)) return &row;
+    return nullptr;
+}
+
+using Given = std::set<std::string>;
+
+// The rules that join two options or more, in the order in which they are checked; returns
+// the first one broken, or "".
+std::string CombinationError(const Options& options, const Given& given) {
+    if (options.output.empty()) return "the output file is required (-o FILE.bmp or FILE.png)";
+    if (options.frames > 1 && !IsFramePattern(options.output))
+        return "with more than one frame the output must be a name pattern with one integer field, "
+               "such as frames/globe%04d.png: " +
+               options.output;
+    const std::string firstOutput = options.frames > 1 ? FrameFileName(options.output, 0) : options.output;
+    if (!IsSavablePictureName(QString::fromStdString(firstOutput)))
+        return "the output file must end in .bmp or .png: " + options.output;
+    const auto has = [&](const std::string& option) { return given.contains(option); };
+    // An angle given twice, by its own option and by the Sun or the point looked at.
+    for (const auto& [option, with, withAlso] :
+         {std::array<std::string, 3>{"--sun", ParameterNamed("AlfaLight").option, ParameterNamed("BetaLight").option},
+          std::array<std::string, 3>{"--look-at", ParameterNamed("AlfaView").option,
+                                     ParameterNamed("BetaView").option}})
+        if (has(option) && (has(with) || has(withAlso)))
+            return option + " cannot be used with " + with + " or " + withAlso;
+    for (const auto& [option, needed] : {std::pair<std::string, std::string>{"--turn-view", "--frames"},
+                                         {"--turn-light", "--frames"},
+                                         {"--animation", "--frames"},
+                                         {"--fps", "--animation"}})
+        if (has(option) && !has(needed)) return option + " needs " + needed;
+    if (!options.coverage.empty() && !IsSavablePictureName(QString::fromStdString(options.coverage)))
+        return "the coverage file must end in .bmp or .png: " + options.coverage;
+    if (!options.probes.empty() && options.state.empty())
+        return "option --probe writes into the state file: give --state FILE too";
+    // The inspector watches one plain pass.
+    for (const std::string option : {"--probe", "--coverage"})
+        for (const std::string other : {"--frames", "--sun", "--look-at"})
+            if (has(option) && has(other)) return option + " cannot be used with " + other;
+    if (!options.animation.empty() && !AnimationKindOf(QString::fromStdString(options.animation)))
+        return "the animation must end in .webp or .gif: " + options.animation;
+    return "";
 }
 
 }  // namespace
 
-bool IsFramePattern(const QString& pattern) {
+bool IsFramePattern(std::string_view pattern) {
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     int fields = 0;
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] != u'%') continue;
-        if (++i < pattern.size() && pattern[i] == u'%') continue;
-        while (i < pattern.size() && QStringView(u"-+ 0").contains(pattern[i])) ++i;
-        for (int digits = 0; i < pattern.size() && pattern[i].isDigit(); ++i)
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != '%') continue;
+        if (++i < pattern.size() && pattern[i] == '%') continue;
+        while (i < pattern.size() && std::string_view("-+ 0").find(pattern[i]) != std::string_view::npos) ++i;
+        for (int digits = 0; i < pattern.size() && isDigit(pattern[i]); ++i)
             if (++digits > kMostFieldDigits) return false;
-        if (i < pattern.size() && pattern[i] == u'.') {
+        if (i < pattern.size() && pattern[i] == '.') {
             ++i;
-            for (int digits = 0; i < pattern.size() && pattern[i].isDigit(); ++i)
+            for (int digits = 0; i < pattern.size() && isDigit(pattern[i]); ++i)
                 if (++digits > kMostFieldDigits) return false;
         }
-        if (i >= pattern.size() || !QStringView(u"diu").contains(pattern[i])) return false;
+        if (i >= pattern.size() || std::string_view("diu").find(pattern[i]) == std::string_view::npos) return false;
         ++fields;
     }
     return fields == 1;
 }
 
-QString FrameFileName(const QString& pattern, int index) {
+std::string FrameFileName(const std::string& pattern, int index) {
     // The pattern has passed IsFramePattern: one integer field, so snprintf reads one int.
-    const QByteArray format = pattern.toUtf8();
-    const int length = std::snprintf(nullptr, 0, format.constData(), index);
-    QByteArray name(length, '\0');
-    std::snprintf(name.data(), std::size_t(length) + 1, format.constData(), index);
-    return QString::fromUtf8(name);
+    const int length = std::snprintf(nullptr, 0, pattern.c_str(), index);
+    std::string name(std::size_t(length), '\0');
+    std::snprintf(name.data(), name.size() + 1, pattern.c_str(), index);
+    return name;
 }
 
-Parsed ParseArguments(const QStringList& arguments, const PictureFolders& pictures, Options& options, QString& error) {
+Parsed ParseArguments(const std::vector<std::string>& arguments, const PictureFolders& pictures, Options& options,
+                      std::string& error) {
     options = Options{};
-    options.texture = FindPicture(pictures, QStringLiteral("EarthMap.bmp"));
-    options.background = FindPicture(pictures, QStringLiteral("Conus.bmp"));
-    std::set<QString> given;
+    options.texture = FindPicture(pictures, QStringLiteral("EarthMap.bmp")).toStdString();
+    options.background = FindPicture(pictures, QStringLiteral("Conus.bmp")).toStdString();
+    Given given;
 
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        QString name = arguments[i];
-        QString value;
-        bool hasInlineValue = false;
-        if (name.startsWith(u"--")) {
-            const qsizetype eq = name.indexOf(u'=');
-            if (eq > 0) {
-                value = name.mid(eq + 1);
-                name = name.left(eq);
-                hasInlineValue = true;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string name = arguments[i];
+        std::optional<std::string> value;
+        if (name.starts_with("--")) {
+            if (const std::size_t eq = name.find('='); eq != std::string::npos) {
+                value = name.substr(eq + 1);
+                name.resize(eq);
             }
         }
-        if (name == u"-h" || name == u"--help") return Parsed::Help;
-        if (name == u"--version") return Parsed::Version;
+        const OptionRow* row = RowNamed(name);
+        if (row && row->outcome != Parsed::Run) return row->outcome;
         given.insert(name);
-        if (name == u"-q" || name == u"--quiet") {
-            options.quiet = true;
-            continue;
-        }
-        // Every other option takes a value: the next argument as it stands, even one that
-        // begins with "-" (a negative number).
-        auto takeValue = [&]() -> bool {
-            if (hasInlineValue) return true;
-            if (i + 1 >= arguments.size()) {
-                error = QStringLiteral("option %1 needs a value").arg(name);
-                return false;
-            }
-            value = arguments[++i];
-            return true;
-        };
-        QString* text = nullptr;
-        if (name == u"-o" || name == u"--output")
-            text = &options.output;
-        else if (name == u"--texture")
-            text = &options.texture;
-        else if (name == u"--background")
-            text = &options.background;
-        else if (name == u"--state")
-            text = &options.state;
-        else if (name == u"--animation")
-            text = &options.animation;
-        else if (name == u"--coverage")
-            text = &options.coverage;
-        if (name == u"--probe") {
-            if (!takeValue()) return Parsed::UsageError;
-            ScreenPoint pixel;
-            if (!ParsePixel(value, pixel)) {
-                error = QStringLiteral("option --probe: \"%1\" is not a pixel X,Y of the 1024 x 768 view").arg(value);
-                return Parsed::UsageError;
-            }
-            options.probes.push_back(pixel);
-            continue;
-        }
-        if (text) {
-            if (!takeValue()) return Parsed::UsageError;
-            if (value.isEmpty()) {
-                error = QStringLiteral("option %1 needs a file name").arg(name);
-                return Parsed::UsageError;
-            }
-            *text = value;
-            continue;
-        }
-        if (name == u"--frames") {
-            if (!takeValue()) return Parsed::UsageError;
-            bool whole = !value.isEmpty() && value.size() <= 6;
-            for (QChar c : value) whole = whole && c >= u'0' && c <= u'9';
-            const int frames = whole ? value.toInt() : 0;
-            if (frames < 1 || frames > kMostFrames) {
-                error = QStringLiteral("option --frames: \"%1\" is not a whole number from 1 to %2")
-                            .arg(value)
-                            .arg(kMostFrames);
-                return Parsed::UsageError;
-            }
-            options.frames = frames;
-            options.framesGiven = true;
-            continue;
-        }
-        if (name == u"--turn-view" || name == u"--turn-light" || name == u"--fps") {
-            if (!takeValue()) return Parsed::UsageError;
-            const std::optional<double> degrees = Number(value);
-            if (!degrees || (name == u"--fps" && !(*degrees > 0 && *degrees <= 50))) {
-                error = name == u"--fps"
-                            ? QStringLiteral("option --fps: \"%1\" is not a rate above 0 and at most 50").arg(value)
-                            : QStringLiteral("option %1: \"%2\" is not a valid number").arg(name, value);
-                return Parsed::UsageError;
-            }
-            (name == u"--fps" ? options.fps : name == u"--turn-view" ? options.turnView : options.turnLight) = *degrees;
-            continue;
-        }
-        if (name == u"--sun") {
-            if (!takeValue()) return Parsed::UsageError;
-            if (value == u"now")
-                options.sun = std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now());
-            else
-                options.sun = ParseUtcTime(value.toStdString());
-            if (!options.sun) {
-                error = QStringLiteral("option --sun: \"%1\" is not a UTC time such as 2026-06-21T12:00:00Z, or now")
-                            .arg(value);
-                return Parsed::UsageError;
-            }
-            continue;
-        }
-        if (name == u"--look-at") {
-            if (!takeValue()) return Parsed::UsageError;
-            const QStringList parts = value.split(u',');
-            const std::optional<double> latitude = parts.size() == 2 ? Number(parts[0]) : std::nullopt;
-            const std::optional<double> longitude = parts.size() == 2 ? Number(parts[1]) : std::nullopt;
-            if (!latitude || !longitude) {
-                error = QStringLiteral("option --look-at: \"%1\" is not LAT,LON in degrees").arg(value);
-                return Parsed::UsageError;
-            }
-            options.lookAt = Options::LookAt{*latitude, *longitude};
-            continue;
-        }
-        const NumberOption* number = nullptr;
-        for (const NumberOption& n : kNumbers)
-            if (name == QLatin1String(n.name)) number = &n;
-        if (number) {
-            if (!takeValue()) return Parsed::UsageError;
-            const std::string typed = value.toStdString();
-            bool valid = false;
-            try {
-                valid = TextToNumber(typed).valid;
-            } catch (const Error&) {
-                valid = false;  // too large for a double
-            }
-            if (!valid) {
-                error = QStringLiteral("option %1: \"%2\" is not a valid number").arg(name, value);
-                return Parsed::UsageError;
-            }
-            options.parameters.*(number->field) = typed;
-            continue;
-        }
-        if (name.startsWith(u'-') && name.size() > 1)
-            error = QStringLiteral("unknown option %1").arg(name);
-        else
-            error = QStringLiteral("unexpected argument \"%1\"").arg(name);
-        return Parsed::UsageError;
-    }
-    if (options.output.isEmpty()) {
-        error = QStringLiteral("the output file is required (-o FILE.bmp or FILE.png)");
-        return Parsed::UsageError;
-    }
-    if (options.frames > 1 && !IsFramePattern(options.output)) {
-        error = QStringLiteral(
-                    "with more than one frame the output must be a name pattern with one integer field, "
-                    "such as frames/globe%04d.png: %1")
-                    .arg(options.output);
-        return Parsed::UsageError;
-    }
-    if (!IsSavablePictureName(options.frames > 1 ? FrameFileName(options.output, 0) : options.output)) {
-        error = QStringLiteral("the output file must end in .bmp or .png: %1").arg(options.output);
-        return Parsed::UsageError;
-    }
-    const auto conflict = [&](const char* option, const char* with, const char* withAlso) {
-        if (!given.count(QLatin1String(option)) ||
-            !(given.count(QLatin1String(with)) || given.count(QLatin1String(withAlso))))
-            return false;
-        error = QStringLiteral("%1 cannot be used with %2 or %3")
-                    .arg(QLatin1String(option), QLatin1String(with), QLatin1String(withAlso));
-        return true;
-    };
-    if (conflict("--sun", "--alfa-light", "--beta-light") || conflict("--look-at", "--alfa-view", "--beta-view"))
-        return Parsed::UsageError;
-    for (const char* option : {"--turn-view", "--turn-light", "--animation"})
-        if (given.count(QLatin1String(option)) && !options.framesGiven) {
-            error = QStringLiteral("%1 needs --frames").arg(QLatin1String(option));
+        if (!row) {
+            error = name.size() > 1 && name.starts_with('-') ? "unknown option " + name
+                                                             : "unexpected argument " + Quoted(name);
             return Parsed::UsageError;
         }
-    if (given.count(QStringLiteral("--fps")) && options.animation.isEmpty()) {
-        error = QStringLiteral("--fps needs --animation");
-        return Parsed::UsageError;
-    }
-    if (!options.coverage.isEmpty() && !IsSavablePictureName(options.coverage)) {
-        error = QStringLiteral("the coverage file must end in .bmp or .png: %1").arg(options.coverage);
-        return Parsed::UsageError;
-    }
-    if (!options.probes.empty() && options.state.isEmpty()) {
-        error = QStringLiteral("option --probe writes into the state file: give --state FILE too");
-        return Parsed::UsageError;
-    }
-    // The inspector watches one plain pass.
-    for (const char* option : {"--probe", "--coverage"})
-        for (const char* other : {"--frames", "--sun", "--look-at"})
-            if (given.count(QLatin1String(option)) && given.count(QLatin1String(other))) {
-                error = QStringLiteral("%1 cannot be used with %2").arg(QLatin1String(option), QLatin1String(other));
+        // An option with a value takes the next argument as it stands, even one that begins
+        // with "-" (a negative number).
+        if (!row->argument.empty() && !value) {
+            if (i + 1 >= arguments.size()) {
+                error = "option " + name + " needs a value";
                 return Parsed::UsageError;
             }
-    if (!options.animation.isEmpty() && !AnimationKindOf(options.animation)) {
-        error = QStringLiteral("the animation must end in .webp or .gif: %1").arg(options.animation);
-        return Parsed::UsageError;
+            value = arguments[++i];
+        }
+        error = row->read(name, value.value_or(""), options);
+        if (!error.empty()) return Parsed::UsageError;
     }
-    return Parsed::Run;
+    error = CombinationError(options, given);
+    return error.empty() ? Parsed::Run : Parsed::UsageError;
 }
 
-QString UsageText() {
-    return QStringLiteral(
+std::string UsageText() {
+    std::string text =
         "Usage: terrella-render -o FILE [options]\n"
-        "Renders the textured globe headless, as \"Start\" does, into a 1024 x 768 picture.\n"
-        "\n"
-        "  -o, --output FILE      the picture to write: a 24-bit .bmp or a .png (required);\n"
-        "                         written only when the render succeeds\n"
-        "  --texture FILE         texture picture (default: EarthMap.bmp beside the program, else\n"
-        "                         in the user's or the installed picture folder)\n"
-        "  --background FILE      background picture (default: Conus.bmp, looked for so too)\n"
-        "  --x1 N                 left world limit (default -4.5)\n"
-        "  --x2 N                 right world limit (default 2.5)\n"
-        "  --y1 N                 lower world limit (default -2.5); the upper one is derived\n"
-        "  --alfa-view N          horizontal view angle, degrees (default 10)\n"
-        "  --beta-view N          vertical view angle, degrees (default 25)\n"
-        "  --distance N           eye distance (default 100)\n"
-        "  --alfa-light N         horizontal light angle, degrees (default 49)\n"
-        "  --beta-light N         vertical light angle, degrees (default 13)\n"
-        "  --state FILE           write the view state and the counts as JSON, also when the\n"
-        "                         render fails\n"
-        "\n"
-        "  --frames N             render N frames (default 1); with N above 1, -o is a name\n"
-        "                         pattern with one integer field, such as frames/globe%04d.png\n"
-        "  --turn-view DEG        frame k adds (DEG * k) / N to the horizontal view angle\n"
-        "  --turn-light DEG       frame k adds (DEG * k) / N to the horizontal light angle\n"
-        "  --animation FILE       also write every frame into one looping .webp (lossless) or\n"
-        "                         .gif (256 colours a frame)\n"
-        "  --fps N                frames a second of the animation (default 25, at most 50)\n"
-        "  --sun TIME             light from the Sun at TIME, UTC, such as 2026-06-21T12:00:00Z,\n"
-        "                         or now; not with --alfa-light or --beta-light\n"
-        "  --look-at LAT,LON      the view from above that point of the map, degrees (north and\n"
-        "                         east positive); not with --alfa-view or --beta-view\n"
-        "  --probe X,Y            add to the state every texel written to pixel (X, Y), in\n"
-        "                         sweep order, with the numbers that coloured it (repeatable)\n"
-        "  --coverage FILE        write the coverage map: how many texels each pixel got, holes\n"
-        "                         in red (.bmp or .png); the state gains its figures\n"
-        "  -q, --quiet            no progress bar\n"
-        "  -h, --help             this text\n"
-        "  --version              the program's version\n"
-        "\n"
-        "Numbers use \".\" as the decimal point.\n"
-        "\n"
-        "Exit status:\n"
-        "  0  done\n"
-        "  1  the render or a file failed (the message on stderr)\n"
-        "  2  a usage error\n");
+        "Renders the textured globe headless, as \"Start\" does, into a " +
+        std::to_string(kViewWidth) + " x " + std::to_string(kViewHeight) + " picture.\n\n";
+    for (const OptionRow& row : OptionTable()) {
+        if (row.newGroup) text += "\n";
+        std::string usage = row.shortName.empty() ? row.name : row.shortName + ", " + row.name;
+        if (!row.argument.empty()) usage += " " + row.argument;
+        usage.resize(std::max(usage.size() + 1, kHelpColumn - 2), ' ');
+        text += "  " + usage;
+        for (const char c : row.help) text += c == '\n' ? "\n" + std::string(kHelpColumn, ' ') : std::string(1, c);
+        text += "\n";
+    }
+    return text +
+           "\n"
+           "Numbers use \".\" as the decimal point.\n"
+           "\n"
+           "Exit status:\n"
+           "  0  done\n"
+           "  1  the render or a file failed (the message on stderr)\n"
+           "  2  a usage error\n";
 }
 
-QString VersionText() { return QStringLiteral("terrella-render " TERRELLA_VERSION "\n"); }
+std::string VersionText() { return "terrella-render " TERRELLA_VERSION "\n"; }
 
 }  // namespace terrella::cli

@@ -1,29 +1,26 @@
 #pragma once
 // The command line of terrella-render.
-#include <QString>
-#include <QStringList>
-
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "pictures/picture_folders.h"
 #include "view/parameters.h"
 #include "view/sun.h"
 #include "view/vector.h"
+#include "view/view_size.h"
 
 namespace terrella::cli {
 
-// The view picture of every render: the desktop program's view window.
-inline constexpr int kViewWidth = 1024, kViewHeight = 768;
-
 struct Options {
-    QString texture;                  // default: EarthMap.bmp where the program finds its pictures
-    QString background;               // default: Conus.bmp there
-    QString output;                   // required: .bmp or .png
-    QString state;                    // optional JSON file
+    std::string texture;              // default: EarthMap.bmp where the program finds its pictures
+    std::string background;           // default: Conus.bmp there
+    std::string output;               // required: .bmp or .png
+    std::string state;                // optional JSON file
     ParameterTexts parameters;        // the panel's texts, defaults as on the panel
     std::vector<ScreenPoint> probes;  // --probe X,Y: pixels whose writes go into the state
-    QString coverage;                 // optional coverage map: .bmp or .png
+    std::string coverage;             // optional coverage map: .bmp or .png
     bool quiet = false;
 
     // Frames: frame k of `frames` turns the horizontal view and light angles by
@@ -33,7 +30,7 @@ struct Options {
     bool framesGiven = false;  // --frames was on the command line
     double turnView = 0;
     double turnLight = 0;
-    QString animation;  // optional: .webp or .gif, every frame in one looping picture
+    std::string animation;  // optional: .webp or .gif, every frame in one looping picture
     double fps = 25;
 
     // The light from the Sun at this moment (--sun; "now" is read when the options are).
@@ -46,19 +43,20 @@ struct Options {
 };
 
 // The file name of frame `index` from a pattern that FrameFileName accepted.
-QString FrameFileName(const QString& pattern, int index);
+std::string FrameFileName(const std::string& pattern, int index);
 
 // The pattern holds exactly one printf integer field (%d, %i or %u with flags "-+ 0", a width
 // and a precision of at most two digits each) and any number of "%%".
-bool IsFramePattern(const QString& pattern);
+bool IsFramePattern(std::string_view pattern);
 
 enum class Parsed { Run, Help, Version, UsageError };
 
 // `arguments` without the program's name; the default pictures are looked for in `pictures`.
 // On a usage error `error` says what is wrong.
-Parsed ParseArguments(const QStringList& arguments, const PictureFolders& pictures, Options& options, QString& error);
+Parsed ParseArguments(const std::vector<std::string>& arguments, const PictureFolders& pictures, Options& options,
+                      std::string& error);
 
-QString UsageText();
-QString VersionText();
+std::string UsageText();
+std::string VersionText();
 
 }  // namespace terrella::cli

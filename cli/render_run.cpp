@@ -91,8 +91,8 @@ std::string StateJson(const TDraw3D& v, const RenderCounts& counts, const std::s
 
 InputPictures LoadInputPictures(const Options& options) {
     InputPictures pictures;
-    LoadPicture(options.background, pictures.background);
-    LoadPicture(options.texture, pictures.texture);
+    LoadPicture(QString::fromStdString(options.background), pictures.background);
+    LoadPicture(QString::fromStdString(options.texture), pictures.texture);
     return pictures;
 }
 
@@ -106,9 +106,9 @@ void WriteState(const QString& fileName, const TDraw3D& view, const RenderCounts
 
 int FinishRun(const Options& options, const TDraw3D& view, const RenderCounts& counts, std::string error,
               const std::string& moreFields, std::FILE* err) {
-    if (!options.state.isEmpty()) {
+    if (!options.state.empty()) {
         try {
-            WriteState(options.state, view, counts, error, moreFields);
+            WriteState(QString::fromStdString(options.state), view, counts, error, moreFields);
         } catch (const Error& e) {
             if (error.empty())
                 error = e.what();
@@ -128,7 +128,7 @@ int RunRender(const Options& options, std::FILE* err) {
     std::string error;
     TerminalHost host(err, !options.quiet && ::isatty(::fileno(err)));
     // Probes and coverage watch the very pass that draws the picture written.
-    const bool inspected = !options.probes.empty() || !options.coverage.isEmpty();
+    const bool inspected = !options.probes.empty() || !options.coverage.empty();
     Inspection inspection(inspected ? kViewWidth : 0, inspected ? kViewHeight : 0);
     for (const ScreenPoint pixel : options.probes) inspection.ProbePixel(pixel);
     try {
@@ -146,10 +146,10 @@ int RunRender(const Options& options, std::FILE* err) {
         else
             RenderView(view, options.parameters, pictures.ForRender(), host, counts);
         host.Finish();
-        WriteViewPicture(view, options.output);
-        if (!options.coverage.isEmpty()) {
+        WriteViewPicture(view, QString::fromStdString(options.output));
+        if (!options.coverage.empty()) {
             const Picture map = CoverageMap(inspection.coverage, view.ViewPicture);
-            SavePicture(map, options.coverage);
+            SavePicture(map, QString::fromStdString(options.coverage));
         }
     } catch (const Error& e) {
         error = e.what();

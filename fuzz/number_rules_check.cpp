@@ -1,8 +1,5 @@
 #include "fuzz/number_rules_check.h"
 
-#include <QString>
-#include <QStringList>
-
 #include <locale.h>
 #include <clocale>
 #include <cmath>
@@ -62,17 +59,13 @@ std::string CheckTextToNumber(const std::string& text) {
 // terrella-render accepts a number option exactly when the statement calls the whole text a
 // number that fits in a double, and keeps the text as typed.
 std::string CheckOptionParser(const std::string& text) {
-    const QString typed = QString::fromUtf8(text.data(), qsizetype(text.size()));
-    const std::string asTyped = typed.toStdString();
-    const Expected expected = Statement(asTyped);
+    const Expected expected = Statement(text);
     cli::Options options;
-    QString error;
-    const cli::Parsed parsed =
-        cli::ParseArguments({QStringLiteral("--x1"), typed, QStringLiteral("-o"), QStringLiteral("view.png")},
-                            PictureFolders{}, options, error);
+    std::string error;
+    const cli::Parsed parsed = cli::ParseArguments({"--x1", text, "-o", "view.png"}, PictureFolders{}, options, error);
     const bool accepted = parsed == cli::Parsed::Run;
-    if (accepted != (expected.valid && !expected.overflow)) return Describe(asTyped, "--x1 accepted wrongly");
-    if (accepted && options.parameters.X1 != asTyped) return Describe(asTyped, "--x1 text changed");
+    if (accepted != (expected.valid && !expected.overflow)) return Describe(text, "--x1 accepted wrongly");
+    if (accepted && options.parameters.X1 != text) return Describe(text, "--x1 text changed");
     return {};
 }
 

@@ -21,6 +21,7 @@
 #include "windows/view_window.h"
 #include "render/render_view.h"
 #include "view/sun.h"
+#include "view/view_size.h"
 
 namespace terrella {
 
@@ -107,27 +108,20 @@ bool TControl_Panel::eventFilter(QObject* watched, QEvent* event) {
 
 ParameterTexts TControl_Panel::ParameterFields() const {
     ParameterTexts texts;
-    texts.X1 = Text(EditX1);
-    texts.X2 = Text(EditX2);
-    texts.Y1 = Text(EditY1);
-    texts.AlfaView = Text(EditAlfaView);
-    texts.BetaView = Text(EditBetaView);
-    texts.D = Text(EditD);
-    texts.AlfaLight = Text(EditAlfaLight);
-    texts.BetaLight = Text(EditBetaLight);
+    for (const Parameter& parameter : kParameters) texts.*parameter.text = Text(ParameterField(parameter));
     return texts;
 }
 
 void TControl_Panel::SetParameterFields(const ParameterTexts& texts) {
-    EditX1->setText(QString::fromStdString(texts.X1));
-    EditX2->setText(QString::fromStdString(texts.X2));
-    EditY1->setText(QString::fromStdString(texts.Y1));
-    EditAlfaView->setText(QString::fromStdString(texts.AlfaView));
-    EditBetaView->setText(QString::fromStdString(texts.BetaView));
-    EditD->setText(QString::fromStdString(texts.D));
-    EditAlfaLight->setText(QString::fromStdString(texts.AlfaLight));
-    EditBetaLight->setText(QString::fromStdString(texts.BetaLight));
+    for (const Parameter& parameter : kParameters)
+        ParameterField(parameter)->setText(QString::fromStdString(texts.*parameter.text));
     SetY2();
+}
+
+RenderPictures TControl_Panel::PicturesToRender() {
+    // The texture's size is its image control's, which AutoSize keeps equal to the picture's.
+    const TImage& texture = *FormOfTexture->Image1;
+    return {texture.Bitmap(), texture.width(), texture.height(), FormOfBackGround->Image1->Bitmap(), &renderTables_};
 }
 
 void TControl_Panel::ReadParameters() { terrella::ReadParameters(Draw3D->View, ParameterFields()); }
@@ -151,12 +145,8 @@ void TControl_Panel::Plocha() {
     RenderCounts counts;
     // A picture loaded during the render (a drop, "Load…") waits for its end.
     PicturesHeld held(*FormOfTexture->Image1, *FormOfBackGround->Image1);
-    const TImage& texture = *FormOfTexture->Image1;
-    // The texture's size is its image control's, which AutoSize keeps equal to the picture's.
-    const RenderPictures pictures{texture.Bitmap(), texture.width(), texture.height(),
-                                  FormOfBackGround->Image1->Bitmap(), &renderTables_};
     // ReadParameters, then the pass.
-    RenderView(Draw3D->View, ParameterFields(), pictures, host, counts);
+    RenderView(Draw3D->View, ParameterFields(), PicturesToRender(), host, counts);
 }
 
 void TControl_Panel::Exit() {
@@ -188,8 +178,8 @@ void TControl_Panel::SetDraw3D() {
     QAction* sunNow = Draw3D->ContextMenu->addAction(QStringLiteral("Light from the Sun now"));
     connect(sunNow, &QAction::triggered, this, [this] { RunHandler([this] { LightFromTheSunNow(); }); });
     Draw3D->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    Draw3D->resize(1024, 768);
-    Draw3D->InitPicture(1024, 768);
+    Draw3D->resize(kViewWidth, kViewHeight);
+    Draw3D->InitPicture(kViewWidth, kViewHeight);
     Draw3D->View.FillPicture(255, 255, 255);
     Draw3D->move(0, 0);
     Draw3D->show();

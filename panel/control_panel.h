@@ -5,13 +5,16 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 
 #include "panel/gauge.h"
 #include "panel/number_edit.h"
 #include "panel/open_dialog.h"
+#include "render/render_view.h"
 #include "render/sweep_tables.h"
+#include "view/parameter_table.h"
 #include "view/parameters.h"
 #include "view/sun.h"
 
@@ -80,9 +83,12 @@ public:
     ParameterTexts ParameterFields() const;
     // The parameter fields set to `texts`, and the upper limit derived from them (SetY2).
     void SetParameterFields(const ParameterTexts& texts);
+    // The edit field of a parameter of the table (view/parameter_table.h).
+    TEdit* ParameterField(const Parameter& parameter) const { return parameterFields_[IndexOf(parameter)]; }
 
-    // The angles' tables of the last render, kept for the next one ("Start" and the live frames).
-    SweepTablesCache& RenderTables() { return renderTables_; }
+    // What a render draws from ("Start" and the live frames): the texture and background
+    // windows' pictures, and the angles' tables of the last render, kept for the next one.
+    RenderPictures PicturesToRender();
 
     // A render is running (and waiting events are being handled inside it).
     bool Rendering() const { return renderDepth_ > 0; }
@@ -95,11 +101,13 @@ protected:
 
 private:
     void BuildForm();
+    TEdit* NewParameterField(const Parameter& parameter, int left, int top, int width);
     void SetTabOrder();
     void Connect();
     int renderDepth_ = 0;
     bool waitingForSamples_ = false;
     SweepTablesCache renderTables_;
+    std::array<TEdit*, kParameterCount> parameterFields_{};
 };
 
 extern TControl_Panel* Control_Panel;

@@ -10,8 +10,6 @@
 #include "windows/application.h"
 #include "numeric/error.h"
 #include "panel/control_panel.h"
-#include "windows/background_window.h"
-#include "windows/texture_window.h"
 #include "windows/view_window.h"
 #include "render/render_view.h"
 #include "view/gestures.h"
@@ -24,9 +22,12 @@ constexpr int kWaitForRenderMs = 15;
 // Qt's wheel unit: eighths of a degree, 120 to a notch.
 constexpr double kWheelNotch = 120;
 
-void SetText(TEdit* field, const std::string& text) {
+// Whether the field's text changed.
+bool SetText(TEdit* field, const std::string& text) {
     const QString shown = QString::fromStdString(text);
-    if (field->text() != shown) field->setText(shown);
+    if (field->text() == shown) return false;
+    field->setText(shown);
+    return true;
 }
 
 }  // namespace
@@ -165,10 +166,7 @@ void TLiveView::DrawFrame() {
         // events handled at them: the quiet host does nothing.
         RenderHost quiet;
         RenderCounts counts;
-        const TImage& texture = *FormOfTexture->Image1;
-        const RenderPictures pictures{texture.Bitmap(), texture.width(), texture.height(),
-                                      FormOfBackGround->Image1->Bitmap(), &panel_.RenderTables()};
-        RenderView(view_.View, panel_.ParameterFields(), pictures, quiet, counts);
+        RenderView(view_.View, panel_.ParameterFields(), panel_.PicturesToRender(), quiet, counts);
     } catch (const std::exception& error) {
         failure = error.what();
     }
@@ -187,17 +185,11 @@ void TLiveView::Report(const std::string& message) {
 }
 
 void TLiveView::ShowInFields(const ParameterTexts& texts) {
-    SetText(panel_.EditAlfaView, texts.AlfaView);
-    SetText(panel_.EditBetaView, texts.BetaView);
-    SetText(panel_.EditAlfaLight, texts.AlfaLight);
-    SetText(panel_.EditBetaLight, texts.BetaLight);
-    SetText(panel_.EditD, texts.D);
-    const ParameterTexts shown = panel_.ParameterFields();
-    if (shown.X1 == texts.X1 && shown.X2 == texts.X2 && shown.Y1 == texts.Y1) return;
-    SetText(panel_.EditX1, texts.X1);
-    SetText(panel_.EditX2, texts.X2);
-    SetText(panel_.EditY1, texts.Y1);
-    panel_.SetY2();  // EditY2 by its own rule
+    bool windowChanged = false;
+    for (const Parameter& parameter : kParameters)
+        if (SetText(panel_.ParameterField(parameter), texts.*parameter.text) && InWorldWindow(parameter))
+            windowChanged = true;
+    if (windowChanged) panel_.SetY2();  // EditY2 by its own rule
 }
 
 }  // namespace terrella

@@ -8,6 +8,7 @@
 
 #include "numeric/error.h"
 #include "render/render_view.h"
+#include "view/parameter_table.h"
 
 namespace terrella {
 namespace {
@@ -63,21 +64,6 @@ TEST_P(HostileRender, EndsInAPictureOrASystemMessage) {
     EXPECT_EQ(view.ViewPicture.Height(), 768);
 }
 
-struct NamedField {
-    const char* name;
-    std::string ParameterTexts::*field;
-};
-const NamedField kFields[] = {
-    {"X1", &ParameterTexts::X1},
-    {"X2", &ParameterTexts::X2},
-    {"Y1", &ParameterTexts::Y1},
-    {"AlfaView", &ParameterTexts::AlfaView},
-    {"BetaView", &ParameterTexts::BetaView},
-    {"D", &ParameterTexts::D},
-    {"AlfaLight", &ParameterTexts::AlfaLight},
-    {"BetaLight", &ParameterTexts::BetaLight},
-};
-
 std::vector<HostileCase> HostileCases() {
     std::vector<HostileCase> cases = {
         {"NotNumbers", {"x", "1,5", "-", "", " ", "e3", "+", "."}},
@@ -106,9 +92,9 @@ std::vector<HostileCase> HostileCases() {
         {"EmptyTexture", {}, 0, 0},
     };
     // Every field at ±1e308, near the largest double, e.g. "DAtMinus1e308".
-    for (const NamedField& f : kFields) {
-        cases.push_back({std::string(f.name) + "AtPlus1e308", With(f.field, "1e308")});
-        cases.push_back({std::string(f.name) + "AtMinus1e308", With(f.field, "-1e308")});
+    for (const Parameter& p : kParameters) {
+        cases.push_back({std::string(p.name) + "AtPlus1e308", With(p.text, "1e308")});
+        cases.push_back({std::string(p.name) + "AtMinus1e308", With(p.text, "-1e308")});
     }
     return cases;
 }

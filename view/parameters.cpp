@@ -1,6 +1,9 @@
 #include "view/parameters.h"
 
+#include <stdexcept>
+
 #include "numeric/number_text.h"
+#include "view/parameter_table.h"
 
 namespace terrella {
 namespace {
@@ -33,7 +36,22 @@ void ReadInOrder(TDraw3D& view, const Parameters& p) {
     view.BetaLight = Number(p.BetaLight);
 }
 
+template <class Member>
+const Parameter& RowOf(Member Parameter::*column, Member field) {
+    for (const Parameter& parameter : kParameters)
+        if (parameter.*column == field) return parameter;
+    throw std::logic_error("a parameter missing from the table");
+}
+
 }  // namespace
+
+std::string ParameterTexts::Default(std::string ParameterTexts::*field) {
+    return RowOf(&Parameter::text, field).defaultText;
+}
+
+double ViewParameters::Default(double ViewParameters::*field) {
+    return TextToNumber(RowOf(&Parameter::value, field).defaultText).value;
+}
 
 double ReadWorldWindow(TDraw3D& view, std::string_view x1, std::string_view x2, std::string_view y1) {
     return ReadWindow(view, x1, x2, y1);

@@ -7,31 +7,37 @@
 
 namespace terrella {
 
-// The parameter fields of the control panel, as typed.
+// The parameter fields of the control panel, as typed; by default the panel's initial texts.
 struct ParameterTexts {
-    std::string X1 = "-4.5";
-    std::string X2 = "2.5";
-    std::string Y1 = "-2.5";
-    std::string AlfaView = "10";
-    std::string BetaView = "25";
-    std::string D = "100";
-    std::string AlfaLight = "49";
-    std::string BetaLight = "13";
+    std::string X1 = Default(&ParameterTexts::X1);
+    std::string X2 = Default(&ParameterTexts::X2);
+    std::string Y1 = Default(&ParameterTexts::Y1);
+    std::string AlfaView = Default(&ParameterTexts::AlfaView);
+    std::string BetaView = Default(&ParameterTexts::BetaView);
+    std::string D = Default(&ParameterTexts::D);
+    std::string AlfaLight = Default(&ParameterTexts::AlfaLight);
+    std::string BetaLight = Default(&ParameterTexts::BetaLight);
+
+    // A field's initial text, from the table of parameters (view/parameter_table.h).
+    static std::string Default(std::string ParameterTexts::*field);
 
     friend bool operator==(const ParameterTexts&, const ParameterTexts&) = default;
 };
 
 // The same eight parameters as numbers, for a caller that computes them (a sequence of
-// frames, a view dragged with the mouse). Defaults as on the panel; angles in degrees.
+// frames, a view dragged with the mouse). By default the panel's initial texts read as the
+// panel reads them; angles in degrees.
 struct ViewParameters {
-    double X1 = -4.5;       // left world limit
-    double X2 = 2.5;        // right world limit
-    double Y1 = -2.5;       // lower world limit; the upper one is derived
-    double AlfaView = 10;   // horizontal view angle, degrees
-    double BetaView = 25;   // vertical view angle, degrees
-    double D = 100;         // eye distance, world units
-    double AlfaLight = 49;  // horizontal light angle, degrees
-    double BetaLight = 13;  // vertical light angle, degrees
+    double X1 = Default(&ViewParameters::X1);                // left world limit
+    double X2 = Default(&ViewParameters::X2);                // right world limit
+    double Y1 = Default(&ViewParameters::Y1);                // lower world limit; the upper one is derived
+    double AlfaView = Default(&ViewParameters::AlfaView);    // horizontal view angle, degrees
+    double BetaView = Default(&ViewParameters::BetaView);    // vertical view angle, degrees
+    double D = Default(&ViewParameters::D);                  // eye distance, world units
+    double AlfaLight = Default(&ViewParameters::AlfaLight);  // horizontal light angle, degrees
+    double BetaLight = Default(&ViewParameters::BetaLight);  // vertical light angle, degrees
+
+    static double Default(double ViewParameters::*field);
 };
 
 // X1, X2 and Y1 from their texts, each stored at once, then Y2 derived from them and the

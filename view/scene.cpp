@@ -3,33 +3,21 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 #include <charconv>
 #include <utility>
 
 #include "numeric/error.h"
+#include "view/parameter_table.h"
 
 namespace terrella {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The parameters' keys: terrella-render's option names, so a scene, a link and a command
-// line name a parameter alike.
-struct ParameterKey {
-    const char* key;
-    std::string ParameterTexts::*text;
-};
-constexpr std::array<ParameterKey, 8> kParameterKeys{{
-    {"x1", &ParameterTexts::X1},
-    {"x2", &ParameterTexts::X2},
-    {"y1", &ParameterTexts::Y1},
-    {"alfa-view", &ParameterTexts::AlfaView},
-    {"beta-view", &ParameterTexts::BetaView},
-    {"distance", &ParameterTexts::D},
-    {"alfa-light", &ParameterTexts::AlfaLight},
-    {"beta-light", &ParameterTexts::BetaLight},
-}};
+// A parameter's key in a scene and a link: terrella-render's option without its "--", so a
+// scene, a link and a command line name a parameter alike.
+std::string_view KeyOf(const Parameter& parameter) { return std::string_view(parameter.option).substr(2); }
 
 constexpr const char* kFormatKey = "terrella-scene";
 
@@ -100,7 +88,7 @@ void ReadParameterTexts(const FieldReader& scene, std::string_view fileName, Par
     const Json* parameters = scene.Object("parameters");
     if (!parameters) return;
     const FieldReader reader(*parameters, fileName, "parameters.");
-    for (const ParameterKey& p : kParameterKeys) reader.Text(p.key, texts.*p.text);
+    for (const Parameter& p : kParameters) reader.Text(std::string(KeyOf(p)).c_str(), texts.*p.text);
 }
 
 // Percent-encoding of a link's fragment: letters, digits and "-._~" stand; "," and ":"
@@ -158,7 +146,7 @@ std::string WriteScene(const Scene& scene) {
     if (!scene.title.empty()) json["title"] = scene.title;
     if (!scene.notes.empty()) json["notes"] = scene.notes;
     Json parameters = Json::object();
-    for (const ParameterKey& p : kParameterKeys) parameters[p.key] = scene.parameters.*p.text;
+    for (const Parameter& p : kParameters) parameters[std::string(KeyOf(p))] = scene.parameters.*p.text;
     json["parameters"] = std::move(parameters);
     if (!scene.texture.empty()) json["texture"] = scene.texture;
     if (!scene.background.empty()) json["background"] = scene.background;
@@ -218,8 +206,8 @@ std::string SceneFragment(const Scene& scene) {
         out += '=';
         out += Encoded(value);
     };
-    for (const ParameterKey& p : kParameterKeys)
-        if (scene.parameters.*p.text != defaults.*p.text) add(p.key, scene.parameters.*p.text);
+    for (const Parameter& p : kParameters)
+        if (scene.parameters.*p.text != defaults.*p.text) add(KeyOf(p), scene.parameters.*p.text);
     if (scene.coverage) add("coverage", "1");
     if (scene.overlays) add("overlays", "1");
     if (scene.probe) add("probe", std::to_string(scene.probe->x) + "," + std::to_string(scene.probe->y));
@@ -239,9 +227,9 @@ LinkedScene ReadSceneFragment(std::string_view fragment) {
         const std::size_t eq = pair.find('=');
         const std::string key = Decoded(pair.substr(0, eq));
         const std::string value = eq == std::string_view::npos ? std::string() : Decoded(pair.substr(eq + 1));
-        const auto parameter = std::find_if(kParameterKeys.begin(), kParameterKeys.end(),
-                                            [&key](const ParameterKey& p) { return key == p.key; });
-        if (parameter != kParameterKeys.end()) {
+        const auto parameter = std::find_if(std::begin(kParameters), std::end(kParameters),
+                                            [&key](const Parameter& p) { return key == KeyOf(p); });
+        if (parameter != std::end(kParameters)) {
             scene.parameters.*parameter->text = value;
         } else if (key == "coverage" || key == "overlays") {
             (key == "coverage" ? scene.coverage : scene.overlays) = value != "0";

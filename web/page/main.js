@@ -5,10 +5,9 @@ import { encode } from './vendor/fast-png.js';
 import { errorText } from './picture_files.js';
 
 const $ = (id) => document.getElementById(id);
-const VIEW_WIDTH = 1024;
-const VIEW_HEIGHT = 768;
 
 const core = await createTerrella({ locateFile: (file) => new URL(file, import.meta.url).href });
+const { viewWidth: VIEW_WIDTH, viewHeight: VIEW_HEIGHT } = core;
 
 // --- Error box: the desktop program's texts, one box at a time, and the page goes on.
 const errors = [];

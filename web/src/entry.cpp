@@ -16,17 +16,16 @@
 #include "render/inspection.h"
 #include "render/render_view.h"
 #include "view/gestures.h"
+#include "view/parameter_table.h"
 #include "view/parameters.h"
 #include "view/view_overlay.h"
+#include "view/view_size.h"
 #include "web/src/bitmap_decoder.h"
 
 namespace terrella::web {
 namespace {
 
 using emscripten::val;
-
-constexpr int kViewWidth = 1024;
-constexpr int kViewHeight = 768;
 
 std::vector<std::uint8_t> BytesOf(const val& array) {
     return emscripten::convertJSArrayToNumberVector<std::uint8_t>(array);
@@ -122,27 +121,16 @@ std::string InvalidNumberCue(const std::string& text) {
     }
 }
 
-// The panel's eight texts by their names in the page's object of them.
-constexpr std::pair<const char*, std::string ParameterTexts::*> kTextFields[] = {
-    {"X1", &ParameterTexts::X1},
-    {"X2", &ParameterTexts::X2},
-    {"Y1", &ParameterTexts::Y1},
-    {"AlfaView", &ParameterTexts::AlfaView},
-    {"BetaView", &ParameterTexts::BetaView},
-    {"D", &ParameterTexts::D},
-    {"AlfaLight", &ParameterTexts::AlfaLight},
-    {"BetaLight", &ParameterTexts::BetaLight},
-};
-
+// The panel's eight texts, each under its parameter's name in the page's object of them.
 ParameterTexts TextsOf(const val& texts) {
     ParameterTexts t;
-    for (const auto& [name, field] : kTextFields) t.*field = texts[name].as<std::string>();
+    for (const Parameter& p : kParameters) t.*p.text = texts[p.name].as<std::string>();
     return t;
 }
 
 val ObjectOf(const ParameterTexts& t) {
     val texts = val::object();
-    for (const auto& [name, field] : kTextFields) texts.set(name, t.*field);
+    for (const Parameter& p : kParameters) texts.set(p.name, t.*p.text);
     return texts;
 }
 
@@ -547,6 +535,8 @@ private:
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(terrella) {
+    emscripten::constant("viewWidth", kViewWidth);
+    emscripten::constant("viewHeight", kViewHeight);
     emscripten::function("pictureKind", &PictureKind);
     emscripten::function("checkPngHeader", &CheckPngHeader);
     emscripten::function("pngNotValid", &PngNotValid);
