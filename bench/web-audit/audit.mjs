@@ -3,6 +3,8 @@
 // a mid-range phone on a slow 4G network, simulated) and as a desktop. Prints each
 // category's score and the timings; the reports go beside the folder, in web-audit/.
 // Usage: node audit.mjs PUBLISHED_FOLDER [RUNS]   (RUNS audits of each; the median is shown)
+// CPU_SLOWDOWN sets the phone's CPU slowdown (Lighthouse's default: 4, meant for a fast
+// desktop); the report's benchmark index of this machine tells what to set (bench/README.md).
 import fs from 'node:fs';
 import path from 'node:path';
 import { spawn } from 'node:child_process';
@@ -10,10 +12,16 @@ import { fileURLToPath } from 'node:url';
 import * as chromeLauncher from 'chrome-launcher';
 import lighthouse from 'lighthouse';
 import desktopConfig from 'lighthouse/core/config/desktop-config.js';
+import * as constants from 'lighthouse/core/config/constants.js';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const folder = path.resolve(process.argv[2] || 'build/web-dist');
 const runs = Number(process.argv[3] || 3);
+const slowdown = process.env.CPU_SLOWDOWN ? Number(process.env.CPU_SLOWDOWN) : undefined;
+const mobileConfig = slowdown === undefined ? undefined : {
+  extends: 'lighthouse:default',
+  settings: { throttling: { ...constants.throttling.mobileSlow4G, cpuSlowdownMultiplier: slowdown } },
+};
 const reports = path.join(path.dirname(folder), 'web-audit');
 fs.mkdirSync(reports, { recursive: true });
 
@@ -36,7 +44,7 @@ const timings = {
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 try {
-  for (const [formFactor, config] of [['mobile', undefined], ['desktop', desktopConfig]]) {
+  for (const [formFactor, config] of [['mobile', mobileConfig], ['desktop', desktopConfig]]) {
     const results = [];
     for (let run = 0; run < runs; run++) {
       // A fresh browser each run: nothing cached, no service worker yet, as on a first visit.
@@ -59,7 +67,9 @@ try {
       const value = median(results.map((lhr) => lhr.audits[id].numericValue));
       return id === 'cumulative-layout-shift' ? `${name} ${value.toFixed(3)}` : `${name} ${Math.round(value)} ms`;
     });
-    console.log(`${formFactor} (median of ${runs}): ${scores.join(', ')}; ${times.join(', ')}`);
+    const { benchmarkIndex } = results[0].environment;
+    const { cpuSlowdownMultiplier } = results[0].configSettings.throttling;
+    console.log(`${formFactor} (median of ${runs}, benchmark index ${Math.round(benchmarkIndex)}, CPU slowdown ${cpuSlowdownMultiplier}): ${scores.join(', ')}; ${times.join(', ')}`);
     // What kept a category from a full score, in the last run.
     for (const id of categories) {
       const lhr = results.at(-1);
