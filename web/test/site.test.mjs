@@ -17,7 +17,7 @@ const { chromium } = createRequire(import.meta.url)('playwright-core');
 // The built page copied with what a build folder may also hold, which a host must not get.
 const page = path.join(scratch, 'page');
 fs.cpSync(webDir, page, { recursive: true });
-fs.mkdirSync(path.join(page, 'test'));
+fs.mkdirSync(path.join(page, 'test'), { recursive: true });
 fs.writeFileSync(path.join(page, 'test/Makefile'), 'all:\n');
 fs.writeFileSync(path.join(page, 'CMakeCache.txt'), '# cache\n');
 const dist = path.join(scratch, 'dist');
