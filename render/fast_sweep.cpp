@@ -21,7 +21,10 @@ namespace {
 class ShownTexels {
 public:
     ShownTexels(const RowKernel& kernel, const Picture& texture, TexelObserver& observer)
-        : kernel_(kernel), texture_(texture), observer_(observer), watched_(observer.Watched()),
+        : kernel_(kernel),
+          texture_(texture),
+          observer_(observer),
+          watched_(observer.Watched()),
           steps_(kernel.State().setUp) {}
 
     void BeginRow(const RowWork& row) {

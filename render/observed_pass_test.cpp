@@ -116,7 +116,8 @@ TEST_P(ObservedPass, TakesTheStepsOnlyWhereAskedAndGivesEveryNumberOfTheStepsTex
     }
     EXPECT_EQ(fast.coverage.Histogram(), steps.coverage.Histogram());
     for (int y = 0; y < 768; ++y)
-        for (int x = 0; x < 1024; ++x) ASSERT_EQ(fast.coverage.Count({x, y}), steps.coverage.Count({x, y})) << x << ", " << y;
+        for (int x = 0; x < 1024; ++x)
+            ASSERT_EQ(fast.coverage.Count({x, y}), steps.coverage.Count({x, y})) << x << ", " << y;
 
     // The probes met what they are there for.
     EXPECT_GT(writes, 0);

@@ -103,8 +103,9 @@ void Pass(TDraw3D& view, const Picture& texture, int width, int height, const Pi
     // A texture that is the view picture itself would read back its own writes.
     // An observer is shown the steps texel by texel; a sparse one, the texels the fast sweep
     // finds for it.
-    const bool finished = (!observer || observer->Sparse()) && &texture != &view.ViewPicture &&
-                          RunFastSweep(view, texture, width, height, firstColumn, texRow, host, counts, tables, observer);
+    const bool finished =
+        (!observer || observer->Sparse()) && &texture != &view.ViewPicture &&
+        RunFastSweep(view, texture, width, height, firstColumn, texRow, host, counts, tables, observer);
     if (!finished) {
         const auto angles = tables ? tables->For(view, width, height, firstColumn)
                                    : SweepTables::Compute(view, width, height, firstColumn);
