@@ -10,7 +10,7 @@ PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev 
             help2man desktop-file-utils shared-mime-info appstream man-db dpkg-dev file mount \
             emscripten nodejs chromium
 
-.PHONY: all deps configure build run test test-sanitize clean fuzz fuzz-numbers bench format package web web-serve
+.PHONY: all deps configure build run test test-sanitize clean fuzz fuzz-numbers bench format package web web-serve web-dist web-share web-audit
 
 all: build
 
@@ -68,6 +68,25 @@ web: deps
 WEB_PORT ?= 8016
 web-serve: web
 	node web/serve.mjs $(BUILD)/web $(WEB_PORT)
+
+# The page as a static host needs it, in $(BUILD)/web-dist: what the page reaches, hashed
+# names, the service worker that keeps it offline, gzip and brotli copies.
+WEB_DIST := $(BUILD)/web-dist
+web-dist: web
+	node web/site/dist.mjs $(BUILD)/web $(WEB_DIST)
+
+# A classroom on one network: serves $(BUILD)/web-dist from this machine to every network
+# it is on and prints the addresses to hand out.
+web-share: web-dist
+	node web/serve.mjs $(WEB_DIST) $(WEB_PORT) 0.0.0.0
+
+# Lighthouse on the published page, mobile and desktop, with Debian's Chromium; its npm
+# packages are its own (bench/web-audit/), kept out of the page's. Figures in bench/README.md.
+web-audit: web-dist
+	@if [ ! -f bench/web-audit/node_modules/.package-lock.json ] || [ bench/web-audit/package-lock.json -nt bench/web-audit/node_modules/.package-lock.json ]; then \
+	  cd bench/web-audit && npm ci --no-audit --no-fund --loglevel=error; \
+	fi
+	node bench/web-audit/audit.mjs $(WEB_DIST)
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer. Leak reports
 # are off: Qt and fontconfig keep caches for the life of the process. The web tests run in

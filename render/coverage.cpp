@@ -15,8 +15,11 @@ Coverage::Coverage(int width, int height)
       columnLast_(std::size_t(width_), -1) {}
 
 void Coverage::Visited(const TexelVisit& visit) {
-    if (!visit.written) return;
-    const int x = visit.screen.X, y = visit.screen.Y;
+    if (visit.written) Written(visit.screen);
+}
+
+void Coverage::Written(ScreenPoint screen) {
+    const int x = screen.X, y = screen.Y;
     // A picture replaced in the middle of a pass can be larger than this map.
     if (x < 0 || x >= width_ || y < 0 || y >= height_) return;
     ++counts_[std::size_t(y) * std::size_t(width_) + std::size_t(x)];

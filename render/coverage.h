@@ -18,6 +18,8 @@ public:
     // Counting needs no shading values.
     bool WantsShadingSteps(int, int, ScreenPoint) override { return false; }
     void Visited(const TexelVisit& visit) override;
+    // One texel written to `screen`.
+    void Written(ScreenPoint screen) override;
 
     int Width() const { return width_; }
     int Height() const { return height_; }

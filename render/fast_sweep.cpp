@@ -2,14 +2,81 @@
 
 #include <sched.h>
 
+#include <algorithm>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 #include "render/row_kernel.h"
+#include "render/texel_steps.h"
 
 namespace terrella {
 namespace {
+
+// What an observed pass shows a sparse observer, with the fast sweep finding the texels:
+// the visits of the texels it asks about, by the texel-by-texel sweep's own steps, and
+// every other pixel write. The kernel reports the visible texels of a row in sweep order;
+// a watched texel it does not report faces away, and its visit is shown where the sweep
+// passes it.
+class ShownTexels {
+public:
+    ShownTexels(const RowKernel& kernel, const Picture& texture, TexelObserver& observer)
+        : kernel_(kernel),
+          texture_(texture),
+          observer_(observer),
+          watched_(observer.Watched()),
+          steps_(kernel.State().setUp) {}
+
+    void BeginRow(const RowWork& row) {
+        pending_.clear();
+        next_ = 0;
+        for (const TexelAt& at : watched_) {
+            if (at.row != row.texRow) continue;
+            for (int j = 0; j < kernel_.Longitudes(); ++j)
+                if (kernel_.Column(j) == at.column) pending_.push_back(j);
+        }
+        std::sort(pending_.begin(), pending_.end());
+    }
+    // The row ended, or raised at its texel `row.errorAt`.
+    void EndRow(const RowWork& row) { ShowHiddenBefore(row, row.error ? row.errorAt : kernel_.Longitudes()); }
+
+    // The kernel's observer.
+    void Exact(const RowWork&, int) {}
+    void Texel(const RowWork& row, int j, int texCol, ScreenPoint screen, std::uint8_t, std::uint8_t, std::uint8_t,
+               bool written) {
+        ShowHiddenBefore(row, j);
+        const bool watched = next_ < pending_.size() && pending_[next_] == j;
+        next_ += watched;
+        if (watched || observer_.WantsShadingSteps(row.texRow, texCol, screen))
+            Show(row, j);
+        else if (written)
+            observer_.Written(screen);
+    }
+
+private:
+    void ShowHiddenBefore(const RowWork& row, int j) {
+        for (; next_ < pending_.size() && pending_[next_] < j; ++next_) Show(row, pending_[next_]);
+    }
+    void Show(const RowWork& row, int j) {
+        steps_.Phi = kernel_.Phi(j);
+        steps_.Theta = row.theta;
+        steps_.P = kernel_.Point(row, j);
+        RenderCounts counted;  // the sweep has counted it
+        TexelSteps(steps_, texture_, row.texRow, kernel_.Column(j), kernel_.State().pictureWidth,
+                   kernel_.State().pictureHeight, &observer_, vectors_, visit_, counted);
+        observer_.Visited(visit_);
+    }
+
+    const RowKernel& kernel_;
+    const Picture& texture_;
+    TexelObserver& observer_;
+    const std::vector<TexelAt> watched_;
+    std::vector<int> pending_;  // longitudes of the row's watched texels not shown yet
+    std::size_t next_ = 0;
+    TDraw3D steps_;  // the set-up, and the texel's steps
+    ShadingVectors vectors_;
+    TexelVisit visit_;
+};
 
 // The rows between two refreshes form a band. Rows of a band are computed in any order,
 // on this thread and one more, and brought into the view in sweep order.
@@ -43,7 +110,10 @@ public:
     // Runs the sweep from the current row on; returns true with Theta past its end, or
     // throws, or returns false after a ProcessMessages that changed the state (the caller
     // goes on texel by texel from `texRow`).
-    bool Run(TDraw3D& view, const Picture& texture, int height, int& texRow, RenderHost& host, RenderCounts& counts);
+    bool Run(TDraw3D& view, const Picture& texture, int height, int& texRow, RenderHost& host, RenderCounts& counts,
+             ShownTexels* shown);
+
+    const RowKernel& Kernel() const { return kernel_; }
 
 private:
     int PlanBand(const TDraw3D& view, const Picture& texture, int texRow);
@@ -125,7 +195,7 @@ void FastSweep::WorkerLoop() {
 }
 
 bool FastSweep::Run(TDraw3D& view, const Picture& texture, int height, int& texRow, RenderHost& host,
-                    RenderCounts& counts) {
+                    RenderCounts& counts, ShownTexels* shown) {
     const bool buffered = worker_.joinable();
     bits_ = view.ViewPicture.Bits();
     for (;;) {
@@ -148,6 +218,10 @@ bool FastSweep::Run(TDraw3D& view, const Picture& texture, int height, int& texR
                     kernel_.ComputeRow<true>(rows_[i], bits_, candidates_.data());
                     rows_[i].ready.store(1, std::memory_order_release);
                 }
+            } else if (shown) {
+                shown->BeginRow(row);
+                kernel_.ComputeRow<false>(row, bits_, candidates_.data(), *shown);
+                shown->EndRow(row);
             } else {
                 kernel_.ComputeRow<false>(row, bits_, candidates_.data());
             }
@@ -180,9 +254,14 @@ unsigned UsableCpus() {
 }  // namespace
 
 bool RunFastSweep(TDraw3D& view, const Picture& texture, int width, int height, int firstColumn, int& texRow,
-                  RenderHost& host, RenderCounts& counts, SweepTablesCache* tables) {
+                  RenderHost& host, RenderCounts& counts, SweepTablesCache* tables, TexelObserver* observer) {
     FastSweep fast(view, width, height, firstColumn, tables);
     if (!fast.Usable()) return false;
+    if (observer) {
+        // In sweep order, on this thread: the observer sees the texels as the steps take them.
+        ShownTexels shown(fast.Kernel(), texture, *observer);
+        return fast.Run(view, texture, height, texRow, host, counts, &shown);
+    }
     // One extra thread pays off once a band holds enough texels and a second CPU is there.
     if (UsableCpus() > 1 && width >= 256) {
         try {
@@ -191,7 +270,7 @@ bool RunFastSweep(TDraw3D& view, const Picture& texture, int width, int height, 
             // No thread to be had: this one does it all.
         }
     }
-    return fast.Run(view, texture, height, texRow, host, counts);
+    return fast.Run(view, texture, height, texRow, host, counts, nullptr);
 }
 
 }  // namespace terrella

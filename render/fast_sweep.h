@@ -26,7 +26,9 @@ void ReportProgress(RenderHost& host, int height, int texRow);
 // The sweep from view.Theta and `texRow` on, in the fast form. Returns true when the sweep
 // has finished; false when the fast form cannot take this view, or when the view state
 // changed at a refresh point: the texel-by-texel sweep then goes on from `texRow`.
+// A sparse `observer` (texel_visit.h) is shown the texels it asks about, on this thread.
 bool RunFastSweep(TDraw3D& view, const Picture& texture, int width, int height, int firstColumn, int& texRow,
-                  RenderHost& host, RenderCounts& counts, SweepTablesCache* tables = nullptr);
+                  RenderHost& host, RenderCounts& counts, SweepTablesCache* tables = nullptr,
+                  TexelObserver* observer = nullptr);
 
 }  // namespace terrella

@@ -12,13 +12,23 @@ bool Inspection::WantsShadingSteps(int row, int column, ScreenPoint screen) {
     return false;
 }
 
+std::vector<TexelAt> Inspection::Watched() const {
+    std::vector<TexelAt> watched;
+    for (const TexelProbe& probe : texels) watched.push_back({probe.row, probe.column});
+    return watched;
+}
+
+// Counted before the writing texel's own visit is kept: a visit counts only later writes.
+void Inspection::Written(ScreenPoint screen) {
+    coverage.Written(screen);
+    for (TexelProbe& probe : texels)
+        for (std::size_t i = 0; i < probe.visits.size(); ++i)
+            if (probe.visits[i].written && probe.visits[i].screen == screen) ++probe.overwritten[i];
+}
+
 void Inspection::Visited(const TexelVisit& visit) {
-    coverage.Visited(visit);
+    if (visit.written) Written(visit.screen);
     for (TexelProbe& probe : texels) {
-        if (visit.written) {
-            for (std::size_t i = 0; i < probe.visits.size(); ++i)
-                if (probe.visits[i].written && probe.visits[i].screen == visit.screen) ++probe.overwritten[i];
-        }
         if (visit.column == probe.column && visit.row == probe.row) {
             probe.visits.push_back(visit);
             probe.overwritten.push_back(0);

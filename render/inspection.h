@@ -35,6 +35,11 @@ public:
     // The shading's values for the texels probed and those written to a pixel probed.
     bool WantsShadingSteps(int row, int column, ScreenPoint screen) override;
     void Visited(const TexelVisit& visit) override;
+    // Whole visits only of the texels probed and those written to a pixel probed: the pass
+    // takes the steps for those alone, and counts the other writes for the coverage.
+    bool Sparse() const override { return true; }
+    std::vector<TexelAt> Watched() const override;
+    void Written(ScreenPoint screen) override;
 
     std::vector<PixelProbe> pixels;
     std::vector<TexelProbe> texels;

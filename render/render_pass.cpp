@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "render/fast_sweep.h"
+#include "render/texel_steps.h"
 
 namespace terrella {
 namespace {
@@ -19,21 +20,13 @@ void CopyBackground(Picture& view, const Picture& background) {
     }
 }
 
-void GetTexel(const Picture& texture, int column, int row, TDraw3D& view) {
-    const std::uint8_t* line = texture.ScanLine(row);
-    // Never read past the row, whatever width the caller claims.
-    if (column < 0 || column >= texture.Width()) throw Error(kScanLineOutOfRange);
-    view.Red = line[3 * column + 2];
-    view.Green = line[3 * column + 1];
-    view.Blue = line[3 * column];
-}
-
 // The sweep one texel at a time, as the steps go, from the latitude row after `texRow` on,
 // with view.Theta current. Its shading is ShadePoint, which takes the fast form where that
 // is provably the same. It runs where the fast sweep cannot: a view outside the fast form's
 // ranges, a texture that is the view picture, a state changed by a nested pass; and for an
-// observer, which it shows every texel, with the values of the exact shading steps (the
-// same bytes as ShadePoint's) where the observer wants them. The globe points come from
+// observer, which it shows every texel (a sparse one: those it asks about, and the other
+// writes), with the values of the exact shading steps (the same bytes as ShadePoint's)
+// where the observer wants them. The globe points come from
 // the angles' tables in the rows those fit: the same cosines and sines, without taking them
 // again at every texel.
 void TexelByTexelSweep(TDraw3D& view, const Picture& texture, int width, int height, int firstColumn, int viewWidth,
@@ -41,6 +34,8 @@ void TexelByTexelSweep(TDraw3D& view, const Picture& texture, int width, int hei
                        const SweepTables& angles) {
     ShadingVectors vectors;
     TexelVisit visit;
+    const bool sparse = observer && observer->Sparse();
+    const std::vector<TexelAt> watched = sparse ? observer->Watched() : std::vector<TexelAt>();
     do {
         view.Phi = view.PhiStart;
         int texCol = firstColumn;
@@ -57,38 +52,13 @@ void TexelByTexelSweep(TDraw3D& view, const Picture& texture, int width, int hei
             else
                 SpherePoint(view.P, view.Phi, view.Theta);
             ++longitude;
-            view.Project(view.P, visit.q);
-            const ScreenPoint pixel{view.ScreenX(visit.q.X), view.ScreenY(visit.q.Y)};
-            ++counts.texels;
-            visit.normalDot = TDraw3D::Dot(view.Normal, view.P);
-            visit.visible = visit.normalDot > 0;
-            visit.written = false;
-            if (visit.visible) {
-                ++counts.visible;
-                GetTexel(texture, texCol, texRow, view);
-                if (observer) visit.texel = {view.Red, view.Green, view.Blue};
-                if (observer && observer->WantsShadingSteps(texRow, texCol, pixel)) {
-                    visit.shading = ShadeExact(view.P, view.Eye, view.Light, view.Red, view.Green, view.Blue,
-                                               vectors.ToCentre, vectors.ToEye);
-                } else {
-                    visit.shading = {};
-                    ShadePoint(view, vectors);
-                }
-                // A globe point beyond the picture (a zoomed world window) is not drawn.
-                if (pixel.X >= 0 && pixel.X < viewWidth && pixel.Y >= 0 && pixel.Y < viewHeight) {
-                    view.PutPixel(pixel, view.Red, view.Green, view.Blue);
-                    visit.written = true;
-                }
-            }
+            TexelSteps(view, texture, texRow, texCol, viewWidth, viewHeight, observer, vectors, visit, counts);
+            if (visit.written) view.PutPixel(visit.screen, view.Red, view.Green, view.Blue);
             if (observer) {
-                visit.row = texRow;
-                visit.column = texCol;
-                visit.phi = view.Phi;
-                visit.theta = view.Theta;
-                visit.point = view.P;
-                visit.screen = pixel;
-                visit.colour = {view.Red, view.Green, view.Blue};
-                observer->Visited(visit);
+                if (!sparse || Shows(*observer, watched, visit))
+                    observer->Visited(visit);
+                else if (visit.written)
+                    observer->Written(visit.screen);
             }
             // Accumulated, not multiplied: the row length depends on where the sum passes 2π.
             view.Phi = StoreDouble(Extended(view.Phi) + view.PhiStep);
@@ -131,9 +101,11 @@ void Pass(TDraw3D& view, const Picture& texture, int width, int height, const Pi
     view.Theta = view.ThetaStart;
     int texRow = height;
     // A texture that is the view picture itself would read back its own writes.
-    // An observer is shown the steps texel by texel; the fast sweep shows nothing.
-    const bool finished = !observer && &texture != &view.ViewPicture &&
-                          RunFastSweep(view, texture, width, height, firstColumn, texRow, host, counts, tables);
+    // An observer is shown the steps texel by texel; a sparse one, the texels the fast sweep
+    // finds for it.
+    const bool finished =
+        (!observer || observer->Sparse()) && &texture != &view.ViewPicture &&
+        RunFastSweep(view, texture, width, height, firstColumn, texRow, host, counts, tables, observer);
     if (!finished) {
         const auto angles = tables ? tables->For(view, width, height, firstColumn)
                                    : SweepTables::Compute(view, width, height, firstColumn);

@@ -97,6 +97,8 @@ public:
     int Longitudes() const { return tables_->longitudes; }
     // Phi before longitude j, and after the last one for j = Longitudes().
     double Phi(int j) const { return tables_->phi[std::size_t(j)]; }
+    // The texture column of longitude j.
+    int Column(int j) const { return tables_->column[std::size_t(j)]; }
     // The globe point of longitude j in a row, as the steps store it.
     TVector Point(const RowWork& row, int j) const;
 

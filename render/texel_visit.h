@@ -2,8 +2,11 @@
 // One texel's way through the render pass, as the pass computed it, for an observer to keep:
 // the inspector's probes and its coverage map. A pass given an observer runs the literal
 // steps, with the exact shading where the observer wants its values, and reports every
-// texel it projects; a pass without one reports nothing and costs nothing more.
+// texel it projects; given a sparse observer, it runs its fast form and takes the steps
+// only for the texels the observer asks about. A pass without one reports nothing and
+// costs nothing more.
 #include <cstdint>
+#include <vector>
 
 #include "render/shading.h"
 #include "view/draw3d.h"
@@ -31,6 +34,12 @@ struct TexelVisit {
     bool written = false;     // the colour was written: the pixel lies in the picture
 };
 
+// A texel by its texture row and column.
+struct TexelAt {
+    int row = 0, column = 0;
+    friend bool operator==(const TexelAt&, const TexelAt&) = default;
+};
+
 class TexelObserver {
 public:
     virtual ~TexelObserver() = default;
@@ -41,6 +50,16 @@ public:
     virtual bool WantsShadingSteps(int /*row*/, int /*column*/, ScreenPoint /*screen*/) { return true; }
     // Every texel the pass projects, in sweep order; not the one whose step raised.
     virtual void Visited(const TexelVisit& visit) = 0;
+
+    // A sparse observer needs whole visits only of the texels it asks about: those it
+    // watches, and the visible ones whose shading steps it wants. The pass then runs in its
+    // fast form and takes the steps for those texels only, shows it their visits, and tells
+    // it every other pixel write through Written, all in sweep order.
+    virtual bool Sparse() const { return false; }
+    // The texels whose visits a sparse observer wants whatever became of them.
+    virtual std::vector<TexelAt> Watched() const { return {}; }
+    // A pixel written by a texel whose visit a sparse observer is not shown.
+    virtual void Written(ScreenPoint /*screen*/) {}
 };
 
 // Radians to degrees, for showing Phi and Theta.

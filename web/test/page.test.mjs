@@ -352,9 +352,23 @@ test('Show coverage lays terrella-render\'s coverage map and figures over the vi
   await page.uncheck('#ShowCoverage');
 });
 
-// Counting the coverage watches a whole pass texel by texel (seconds here): a key
-// on the view, and "Start", go first, and the coverage follows the picture they leave.
+// Counting the coverage runs a whole pass again: a key on the view, and "Start", go first,
+// and the coverage follows the picture they leave.
 test('the hand and Start do not wait for the coverage being counted', async () => {
+  // A count takes a fraction of a second now: the page's requests for one are held back
+  // until the end, so that a count is surely under way when the key and "Start" come.
+  await page.evaluate(() => {
+    const post = Worker.prototype.postMessage;
+    const held = [];
+    window.heldCounts = () => {
+      Worker.prototype.postMessage = post;
+      for (const [worker, message] of held.splice(0)) post.call(worker, message);
+    };
+    Worker.prototype.postMessage = function (message, ...more) {
+      if (message?.type === 'coverage') held.push([this, message]);
+      else post.call(this, message, ...more);
+    };
+  });
   await pressStartAndWait();
   const busy = () => page.evaluate(() => document.body.classList.contains('busy'));
   await page.evaluate(() => { document.body.dataset.coverage = ''; });
@@ -372,6 +386,7 @@ test('the hand and Start do not wait for the coverage being counted', async () =
   await liveSettled();
   assert.ok(await busy(), 'the coverage is counted again');
   await pressStartAndWait();
+  await page.evaluate(() => window.heldCounts());
   await page.waitForFunction(() => document.body.dataset.coverage === 'shown', null, { timeout: 300000 });
   const figures = await page.$$eval('#CoverageLegend .figures li', (items) => items.map((item) => item.textContent));
   const mapFile = path.join(os.tmpdir(), `terrella-coverage-${process.pid}.png`);
