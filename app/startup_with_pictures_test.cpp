@@ -7,7 +7,7 @@
 #include "pictures/program_dir.h"
 #include "panel/control_panel.h"
 #include "windows/background_window.h"
-#include "pictures/picture_file.h"
+#include "pictures/qt_picture.h"
 #include "windows/texture_window.h"
 #include "windows/view_window.h"
 #include "testsupport/desktop_fixture.h"

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include <QString>
 
 #include "bench/floor_loop.h"
 #include "bench/synthetic_texture.h"
@@ -34,7 +33,7 @@ const Picture& Texture(int width) {
 const Picture& ShippedTexture() {
     static const Picture texture = [] {
         Picture picture;
-        LoadPicture(QStringLiteral(SHIPPED_TEXTURE), picture);
+        LoadPicture(SHIPPED_TEXTURE, picture);
         return picture;
     }();
     return texture;

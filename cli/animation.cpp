@@ -6,10 +6,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "numeric/error.h"
-#include "pictures/picture_file.h"
+#include "pictures/picture_rules.h"
 
 namespace terrella {
 
@@ -25,17 +26,18 @@ long Tick(long index, double framesPerSecond, double ticksPerSecond) {
 
 }  // namespace
 
-std::optional<AnimationKind> AnimationKindOf(const QString& fileName) {
-    const QString suffix = FileExtension(fileName).toLower();
-    if (suffix == u"webp") return AnimationKind::WebP;
-    if (suffix == u"gif") return AnimationKind::Gif;
+std::optional<AnimationKind> AnimationKindOf(std::string_view fileName) {
+    std::string suffix(FileExtension(fileName));
+    for (char& c : suffix) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (suffix == "webp") return AnimationKind::WebP;
+    if (suffix == "gif") return AnimationKind::Gif;
     return std::nullopt;
 }
 
 struct AnimationEncoder::Format {
     virtual ~Format() = default;
     virtual void Add(const Picture& frame) = 0;
-    virtual QByteArray Finish() = 0;
+    virtual FileBytes Finish() = 0;
 };
 
 namespace {
@@ -70,13 +72,13 @@ public:
         ++frames_;
     }
 
-    QByteArray Finish() override {
+    FileBytes Finish() override {
         WebPData data;
         WebPDataInit(&data);
         if (!WebPAnimEncoderAdd(encoder_, nullptr, int(Tick(frames_, fps_, 1000)), nullptr) ||
             !WebPAnimEncoderAssemble(encoder_, &data))
             throw Error(kEncodeFailed);
-        QByteArray bytes(reinterpret_cast<const char*>(data.bytes), qsizetype(data.size));
+        FileBytes bytes(data.bytes, data.bytes + data.size);
         WebPDataClear(&data);
         return bytes;
     }
@@ -89,7 +91,8 @@ private:
 };
 
 int AppendGif(GifFileType* gif, const GifByteType* data, int length) {
-    static_cast<QByteArray*>(gif->UserData)->append(reinterpret_cast<const char*>(data), length);
+    auto* bytes = static_cast<FileBytes*>(gif->UserData);
+    bytes->insert(bytes->end(), data, data + length);
     return length;
 }
 
@@ -147,7 +150,7 @@ public:
         ++frames_;
     }
 
-    QByteArray Finish() override {
+    FileBytes Finish() override {
         GifFileType* gif = gif_;
         gif_ = nullptr;
         if (EGifCloseFile(gif, nullptr) == GIF_ERROR) throw Error(kEncodeFailed);
@@ -157,7 +160,7 @@ public:
 private:
     [[noreturn]] void Fail() { throw Error(kEncodeFailed); }
 
-    QByteArray bytes_;
+    FileBytes bytes_;
     double fps_;
     int width_, height_;
     GifFileType* gif_ = nullptr;
@@ -177,6 +180,6 @@ AnimationEncoder::~AnimationEncoder() = default;
 
 void AnimationEncoder::Add(const Picture& frame) { format_->Add(frame); }
 
-QByteArray AnimationEncoder::Finish() { return format_->Finish(); }
+FileBytes AnimationEncoder::Finish() { return format_->Finish(); }
 
 }  // namespace terrella

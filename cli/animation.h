@@ -1,12 +1,11 @@
 #pragma once
 // An animated picture that a web browser plays, looping forever: a lossless WebP (libwebp's
 // animation encoder) or a GIF (giflib; 256 colours a frame, chosen by median cut).
-#include <QByteArray>
-#include <QString>
-
 #include <memory>
 #include <optional>
+#include <string_view>
 
+#include "pictures/picture_encoding.h"
 #include "view/picture.h"
 
 namespace terrella {
@@ -14,7 +13,7 @@ namespace terrella {
 enum class AnimationKind { WebP, Gif };
 
 // The kind a file name asks for by its extension, in any case of letters: "webp" or "gif".
-std::optional<AnimationKind> AnimationKindOf(const QString& fileName);
+std::optional<AnimationKind> AnimationKindOf(std::string_view fileName);
 
 // Frames go in one at a time and are encoded as they come; Finish gives the whole file.
 // Raises Error when the encoder fails.
@@ -28,7 +27,7 @@ public:
     AnimationEncoder& operator=(const AnimationEncoder&) = delete;
 
     void Add(const Picture& frame);  // the size given at construction
-    QByteArray Finish();
+    FileBytes Finish();
 
     struct Format;  // one per kind
 

@@ -44,10 +44,10 @@ int LargestDifference(const Picture& a, const Picture& b) {
 }
 
 TEST(Animation, KindByExtension) {
-    EXPECT_EQ(AnimationKindOf(QStringLiteral("a/turn.webp")), AnimationKind::WebP);
-    EXPECT_EQ(AnimationKindOf(QStringLiteral("turn.GIF")), AnimationKind::Gif);
-    EXPECT_EQ(AnimationKindOf(QStringLiteral("turn.png")), std::nullopt);
-    EXPECT_EQ(AnimationKindOf(QStringLiteral("webp")), std::nullopt);
+    EXPECT_EQ(AnimationKindOf("a/turn.webp"), AnimationKind::WebP);
+    EXPECT_EQ(AnimationKindOf("turn.GIF"), AnimationKind::Gif);
+    EXPECT_EQ(AnimationKindOf("turn.png"), std::nullopt);
+    EXPECT_EQ(AnimationKindOf("webp"), std::nullopt);
 }
 
 TEST(Animation, LosslessWebPGivesBackEveryFrameItsTimeAndLoopsForever) {

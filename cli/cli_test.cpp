@@ -14,7 +14,7 @@
 
 #include "cli/cli_test_fixture.h"
 #include "cli/options.h"
-#include "pictures/picture_file.h"
+#include "pictures/qt_picture.h"
 #include "view/parameter_table.h"
 
 namespace terrella {
@@ -253,8 +253,33 @@ TEST_F(CliTest, PictureErrorsExit1WithTheLoadersMessage) {
               QStringLiteral("terrella-render: Cannot create file %1\n").arg(Path("no/such/dir/view.bmp")));
 }
 
+// terrella-render reads bitmaps and PNG as the desktop does; icons only the desktop program
+// reads (through Qt, which terrella-render does without). Each refusal names its file.
+TEST_F(CliTest, PicturesItCannotUseAreRefusedNamingTheFile) {
+    QFile icon(Path("globe.ico"));
+    ASSERT_TRUE(icon.open(QIODevice::WriteOnly));
+    icon.write(QByteArray("\0\0\1\0\1\0", 6));
+    icon.close();
+    SavePicture(Picture(640, 480), Path("small.png"));
+    struct Case {
+        QString texture, background, message;
+    };
+    const Case cases[] = {
+        {Path("globe.ico"), Path("background.png"), "globe.ico: Icon pictures (.ico) are read only by the desktop program"},
+        {Path("texture.bmp"), Path("small.png"),
+         "small.png: Picture too small for a background (640 x 480 pixels; at least 1024 x 768)"},
+    };
+    for (const Case& c : cases) {
+        const Finished run = Start({QStringLiteral("--texture"), c.texture, QStringLiteral("--background"),
+                                    c.background, QStringLiteral("-o"), Path("view.bmp")});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "terrella-render: " + c.message + "\n");
+    }
+    EXPECT_FALSE(QFile::exists(Path("view.bmp")));
+}
+
 TEST(CliOptions, DefaultsAreThePanelsAndThePicturesBesideTheProgram) {
-    const PictureFolders besideTheProgram{QStringLiteral("/opt/t/"), {QStringLiteral("/opt/t/")}, QString()};
+    const PictureFolders besideTheProgram{"/opt/t/", {"/opt/t/"}, ""};
     cli::Options options;
     std::string error;
     ASSERT_EQ(cli::ParseArguments({"-o", "v.png"}, besideTheProgram, options, error), cli::Parsed::Run);

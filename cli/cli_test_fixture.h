@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "pictures/picture_file.h"
+#include "pictures/qt_picture.h"
 
 namespace terrella {
 

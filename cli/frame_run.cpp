@@ -60,7 +60,7 @@ private:
 class FrameWriter {
 public:
     FrameWriter(const Options& options, FrameBar& bar) : options_(options), bar_(bar) {
-        if (const auto kind = AnimationKindOf(QString::fromStdString(options.animation)))
+        if (const auto kind = AnimationKindOf(options.animation))
             animation_ = std::make_unique<AnimationEncoder>(*kind, kViewWidth, kViewHeight, options.fps);
         thread_ = std::thread([this] { Run(); });
     }
@@ -101,8 +101,7 @@ public:
     // After Drain without an error: the animation, when one was asked for.
     void WriteAnimation() {
         if (!animation_) return;
-        const QByteArray bytes = animation_->Finish();
-        WriteWholeFile(QString::fromStdString(options_.animation), bytes);
+        WriteWholeFile(options_.animation, animation_->Finish());
     }
 
 private:
@@ -117,9 +116,7 @@ private:
             lock.unlock();
             std::string error;
             try {
-                const QString name = QString::fromStdString(options_.frames > 1 ? FrameFileName(options_.output, index)
-                                                                                : options_.output);
-                SavePicture(picture, name);
+                SavePicture(picture, options_.frames > 1 ? FrameFileName(options_.output, index) : options_.output);
                 if (animation_) animation_->Add(picture);
             } catch (const Error& e) {
                 error = e.what();

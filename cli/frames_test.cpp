@@ -9,7 +9,7 @@
 
 #include "cli/cli_test_fixture.h"
 #include "cli/options.h"
-#include "pictures/picture_file.h"
+#include "pictures/qt_picture.h"
 #include "testsupport/animation_decoding.h"
 #include "view/sun.h"
 
@@ -21,6 +21,8 @@ QJsonObject ReadState(const QString& fileName) {
     if (!file.open(QIODevice::ReadOnly)) return {};
     return QJsonDocument::fromJson(file.readAll()).object();
 }
+
+FileBytes Bytes(const QByteArray& bytes) { return FileBytes(bytes.begin(), bytes.end()); }
 
 Picture Load(const QString& fileName) {
     Picture picture;
@@ -76,7 +78,7 @@ TEST_F(FramesTest, FirstMiddleAndLastFrameAreTheSingleRunsOfTheirNumbersAndTheAn
 
     QFile animation(Path("turn.webp"));
     ASSERT_TRUE(animation.open(QIODevice::ReadOnly));
-    const DecodedAnimation decoded = DecodeAnimation(AnimationKind::WebP, animation.readAll());
+    const DecodedAnimation decoded = DecodeAnimation(AnimationKind::WebP, Bytes(animation.readAll()));
     ASSERT_EQ(decoded.frames.size(), 5u);
     for (int k = 0; k < 5; ++k)
         EXPECT_TRUE(decoded.frames[std::size_t(k)] ==

@@ -1,5 +1,6 @@
-// terrella-render: renders one view of the globe headless.
-#include <QCoreApplication>
+// terrella-render: renders one view of the globe headless. No Qt: the core, the picture files
+// of pictures/ (libpng) and the C++ library are all it needs, so it starts in a few
+// milliseconds.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -7,18 +8,16 @@
 #include "cli/frame_run.h"
 #include "cli/options.h"
 #include "cli/render_run.h"
-#include "pictures/picture_file.h"
+#include "pictures/picture_folders.h"
+#include "pictures/program_dir.h"
 
 int main(int argc, char** argv) {
-    // No window system: the core application is enough for reading and writing pictures.
-    QCoreApplication app(argc, argv);
-    terrella::SetPictureAllocationLimit();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
 
     terrella::cli::Options options;
     std::string error;
     const terrella::PictureFolders pictures =
-        terrella::PictureFoldersOf(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+        terrella::PictureFoldersOf(terrella::ProgramDirOf(terrella::ProgramFilePath()));
     switch (terrella::cli::ParseArguments(arguments, pictures, options, error)) {
         case terrella::cli::Parsed::Help: std::fputs(terrella::cli::UsageText().c_str(), stdout); return 0;
         case terrella::cli::Parsed::Version: std::fputs(terrella::cli::VersionText().c_str(), stdout); return 0;

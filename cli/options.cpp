@@ -1,6 +1,5 @@
 #include "cli/options.h"
 
-#include <QString>
 
 #include <algorithm>
 #include <array>
@@ -248,7 +247,7 @@ std::string CombinationError(const Options& options, const Given& given) {
                "such as frames/globe%04d.png: " +
                options.output;
     const std::string firstOutput = options.frames > 1 ? FrameFileName(options.output, 0) : options.output;
-    if (!IsSavablePictureName(QString::fromStdString(firstOutput)))
+    if (!IsSavablePictureName(firstOutput))
         return "the output file must end in .bmp or .png: " + options.output;
     const auto has = [&](const std::string& option) { return given.contains(option); };
     // An angle given twice, by its own option and by the Sun or the point looked at.
@@ -263,7 +262,7 @@ std::string CombinationError(const Options& options, const Given& given) {
                                          {"--animation", "--frames"},
                                          {"--fps", "--animation"}})
         if (has(option) && !has(needed)) return option + " needs " + needed;
-    if (!options.coverage.empty() && !IsSavablePictureName(QString::fromStdString(options.coverage)))
+    if (!options.coverage.empty() && !IsSavablePictureName(options.coverage))
         return "the coverage file must end in .bmp or .png: " + options.coverage;
     if (!options.probes.empty() && options.state.empty())
         return "option --probe writes into the state file: give --state FILE too";
@@ -271,7 +270,7 @@ std::string CombinationError(const Options& options, const Given& given) {
     for (const std::string option : {"--probe", "--coverage"})
         for (const std::string other : {"--frames", "--sun", "--look-at"})
             if (has(option) && has(other)) return option + " cannot be used with " + other;
-    if (!options.animation.empty() && !AnimationKindOf(QString::fromStdString(options.animation)))
+    if (!options.animation.empty() && !AnimationKindOf(options.animation))
         return "the animation must end in .webp or .gif: " + options.animation;
     return "";
 }
@@ -309,8 +308,8 @@ std::string FrameFileName(const std::string& pattern, int index) {
 Parsed ParseArguments(const std::vector<std::string>& arguments, const PictureFolders& pictures, Options& options,
                       std::string& error) {
     options = Options{};
-    options.texture = FindPicture(pictures, QStringLiteral("EarthMap.bmp")).toStdString();
-    options.background = FindPicture(pictures, QStringLiteral("Conus.bmp")).toStdString();
+    options.texture = FindPicture(pictures, "EarthMap.bmp");
+    options.background = FindPicture(pictures, "Conus.bmp");
     Given given;
 
     for (std::size_t i = 0; i < arguments.size(); ++i) {

@@ -91,24 +91,23 @@ std::string StateJson(const TDraw3D& v, const RenderCounts& counts, const std::s
 
 InputPictures LoadInputPictures(const Options& options) {
     InputPictures pictures;
-    LoadPicture(QString::fromStdString(options.background), pictures.background);
-    LoadPicture(QString::fromStdString(options.texture), pictures.texture);
+    LoadPicture(options.background, pictures.background, BackgroundFor(kViewWidth, kViewHeight));
+    LoadPicture(options.texture, pictures.texture, kTexture);
     return pictures;
 }
 
-void WriteViewPicture(const TDraw3D& view, const QString& fileName) { SavePicture(view.ViewPicture, fileName); }
+void WriteViewPicture(const TDraw3D& view, const std::string& fileName) { SavePicture(view.ViewPicture, fileName); }
 
-void WriteState(const QString& fileName, const TDraw3D& view, const RenderCounts& counts, const std::string& error,
-                const std::string& moreFields) {
-    const std::string json = StateJson(view, counts, error, moreFields);
-    WriteWholeFile(fileName, QByteArray::fromStdString(json));
+void WriteState(const std::string& fileName, const TDraw3D& view, const RenderCounts& counts,
+                const std::string& error, const std::string& moreFields) {
+    WriteWholeFile(fileName, StateJson(view, counts, error, moreFields));
 }
 
 int FinishRun(const Options& options, const TDraw3D& view, const RenderCounts& counts, std::string error,
               const std::string& moreFields, std::FILE* err) {
     if (!options.state.empty()) {
         try {
-            WriteState(QString::fromStdString(options.state), view, counts, error, moreFields);
+            WriteState(options.state, view, counts, error, moreFields);
         } catch (const Error& e) {
             if (error.empty())
                 error = e.what();
@@ -146,10 +145,10 @@ int RunRender(const Options& options, std::FILE* err) {
         else
             RenderView(view, options.parameters, pictures.ForRender(), host, counts);
         host.Finish();
-        WriteViewPicture(view, QString::fromStdString(options.output));
+        WriteViewPicture(view, options.output);
         if (!options.coverage.empty()) {
             const Picture map = CoverageMap(inspection.coverage, view.ViewPicture);
-            SavePicture(map, QString::fromStdString(options.coverage));
+            SavePicture(map, options.coverage);
         }
     } catch (const Error& e) {
         error = e.what();

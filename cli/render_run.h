@@ -27,15 +27,15 @@ InputPictures LoadInputPictures(const Options& options);
 
 // Step 3: the view picture into `fileName` (.bmp or .png), whole or not at all
 // (WriteWholeFile, as the program saves its view).
-void WriteViewPicture(const TDraw3D& view, const QString& fileName);
+void WriteViewPicture(const TDraw3D& view, const std::string& fileName);
 // The state file (StateJson) into `fileName`, whole or not at all.
+void WriteState(const std::string& fileName, const TDraw3D& view, const RenderCounts& counts,
+                const std::string& error, const std::string& moreFields = {});
+
 // The end of a run: the state file when one is asked for (its own failure reported too),
 // then the error on `err`. Returns the exit status: 0 done, 1 an error.
 int FinishRun(const Options& options, const TDraw3D& view, const RenderCounts& counts, std::string error,
               const std::string& moreFields, std::FILE* err);
-
-void WriteState(const QString& fileName, const TDraw3D& view, const RenderCounts& counts, const std::string& error,
-                const std::string& moreFields = {});
 
 // The state file's text: the view-state fields marked for it in view/view_fields.h, in the
 // list's order, then the counts; doubles with 17 significant digits; `error` is null or the

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "numeric/error.h"
-#include "pictures/picture_file.h"
+#include "pictures/qt_picture.h"
 
 namespace {
 

@@ -187,15 +187,15 @@ void TControl_Panel::SetDraw3D() {
     ProgramDir = ProgramDirOf(QCoreApplication::applicationFilePath().toStdString());
     // A program that can write its own folder fetches there; an installed one cannot, and
     // fetches into the user's folder. Each picture then comes from the first folder holding it.
-    const PictureFolders folders = PictureFoldersOf(QString::fromStdString(ProgramDir));
+    const PictureFolders folders = PictureFoldersOf(ProgramDir);
     // The transfers run beside the event loop, so that the windows stay painted and "Exit"
     // works; the loads below still wait for both.
     show();
     waitingForSamples_ = true;
-    RunBesideTheEventLoop([fetch = folders.fetch.toStdString()] { DownloadSamples(fetch); });
+    RunBesideTheEventLoop([fetch = folders.fetch] { DownloadSamples(fetch); });
     waitingForSamples_ = false;
-    const QString conus = FindPicture(folders, QStringLiteral("Conus.bmp"));
-    const QString earthMap = FindPicture(folders, QStringLiteral("EarthMap.bmp"));
+    const QString conus = QString::fromStdString(FindPicture(folders, "Conus.bmp"));
+    const QString earthMap = QString::fromStdString(FindPicture(folders, "EarthMap.bmp"));
     OpenDialog1->InitialDir = conus.left(conus.lastIndexOf(u'/') + 1);  // where the pictures are
     Scenes = new TScenes(*this, *Draw3D, earthMap, conus);
     FormOfBackGround->LoadPictureFile(conus);

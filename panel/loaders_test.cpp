@@ -12,7 +12,7 @@
 #include "numeric/error.h"
 #include "panel/control_panel.h"
 #include "windows/background_window.h"
-#include "pictures/picture_file.h"
+#include "pictures/qt_picture.h"
 #include "windows/texture_window.h"
 #include "windows/view_window.h"
 #include "testsupport/desktop_fixture.h"
@@ -118,6 +118,54 @@ INSTANTIATE_TEST_SUITE_P(Files, LoaderErrors,
                                          BadFileCase{"ShortHeader", "short.bmp", "BM12"},
                                          BadFileCase{"UnknownExtension", "notes.txt", "BM"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A background smaller than the view, or an empty texture, would fail only at "Start": each
+// is refused when it is loaded, with a message naming the file and the sizes, and the window
+// keeps its picture.
+struct UnusableCase {
+    const char* name;
+    bool background;  // else the texture
+    int width, height;  // 0 x 0: an empty file
+    const char* fileName;
+    const char* box;
+};
+
+class UnusablePictures : public DesktopTest, public testing::WithParamInterface<UnusableCase> {};
+
+TEST_P(UnusablePictures, AreRefusedWhenLoadedAndTheOldPictureStays) {
+    LoadSmallPictures();
+    const UnusableCase& c = GetParam();
+    TPictureWindow* window = c.background ? static_cast<TPictureWindow*>(FormOfBackGround) : FormOfTexture;
+    const Picture before = window->Image1->Bitmap();
+    const QSize size = window->Image1->size();
+    QString fileName = folder.filePath(c.fileName);
+    if (c.width == 0) {
+        QFile file(fileName);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    } else {
+        fileName = WriteFile(c.fileName, Uniform(c.width, c.height, {1, 2, 3}));
+    }
+    ChooseInDialog(fileName);
+    (c.background ? Control_Panel->Button1 : Control_Panel->LoadingButton)->click();
+    EXPECT_EQ(boxes, QStringList{c.box});
+    EXPECT_TRUE(window->Image1->Bitmap() == before);
+    EXPECT_EQ(window->Image1->size(), size);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnusablePictures,
+    testing::Values(
+        UnusableCase{"SmallBackground", true, 400, 300, "small.bmp",
+                     "small.bmp: Picture too small for a background (400 x 300 pixels; at least 1024 x 768)"},
+        UnusableCase{"NarrowBackground", true, 1023, 768, "narrow.png",
+                     "narrow.png: Picture too small for a background (1023 x 768 pixels; at least 1024 x 768)"},
+        UnusableCase{"ShortBackground", true, 1024, 767, "short.bmp",
+                     "short.bmp: Picture too small for a background (1024 x 767 pixels; at least 1024 x 768)"},
+        UnusableCase{"EmptyBackground", true, 0, 0, "empty.bmp",
+                     "empty.bmp: Picture too small for a background (0 x 0 pixels; at least 1024 x 768)"},
+        UnusableCase{"EmptyTexture", false, 0, 0, "empty.png",
+                     "empty.png: Picture too small for a texture (0 x 0 pixels; at least 1 x 1)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Loaders, ContextMenuLoadRunsTheSameLoader) {
     LoadSmallPictures();

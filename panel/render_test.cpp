@@ -251,7 +251,8 @@ TEST_P(LoadDuringARender, WaitsForThePassToEndWhichFinishesOnItsOwnPictures) {
 INSTANTIATE_TEST_SUITE_P(Pictures, LoadDuringARender,
                          testing::Values(LoadCase{"SmallerTextureDropped", true, 1100, 20, false},
                                          LoadCase{"LargerTextureThroughTheDialog", true, 2000, 900, true},
-                                         LoadCase{"SmallerBackgroundDropped", false, 300, 200, false},
+                                         // A background smaller than the view is refused at load (Loaders).
+                                         LoadCase{"LargerBackgroundDropped", false, 1300, 900, false},
                                          LoadCase{"BackgroundThroughTheDialog", false, 1024, 768, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,5 +1,5 @@
 // The picture loader, with small files made here.
-#include "pictures/picture_file.h"
+#include "pictures/qt_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -262,7 +262,7 @@ TEST_F(PictureFileTest, Plain24BitBitmapsGiveWhatQtGives) {
         QImageReader reader(path, "bmp");
         const QImage qt = reader.read().convertToFormat(QImage::Format_ARGB32);
         if (qt.isNull()) {
-            EXPECT_EQ(LoadError(path), "Bitmap image is not valid");
+            EXPECT_EQ(LoadError(path), name + std::string(".bmp: Bitmap image is not valid"));
             continue;
         }
         Picture picture = Previous();
@@ -396,7 +396,59 @@ TEST_F(PictureFileTest, EveryErrorHasItsMessageAndKeepsThePreviousPicture) {
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = Write(QString::fromLatin1(c.name), c.bytes());
-        EXPECT_EQ(LoadError(path), c.message);
+        // Every message names the file.
+        EXPECT_EQ(LoadError(path), c.name + (": " + c.message));
+    }
+}
+
+// What the render pass cannot use is refused when it is loaded, the message naming the file
+// and both sizes; what it can use is taken, however large.
+struct UseCase {
+    const char* name;  // file name to write
+    int width, height;  // 0 x 0: an empty file
+    PictureUse use;
+    const char* message;  // empty: taken
+};
+
+TEST_F(PictureFileTest, APictureTooSmallForItsUseIsRefusedNamingTheFileAndTheSizes) {
+    const PictureUse background = BackgroundFor(1024, 768);
+    const std::vector<UseCase> cases = {
+        {"view.bmp", 1024, 768, background, ""},
+        {"large.png", 1100, 800, background, ""},
+        {"small.png", 400, 300, background,
+         "small.png: Picture too small for a background (400 x 300 pixels; at least 1024 x 768)"},
+        {"narrow.bmp", 1023, 768, background,
+         "narrow.bmp: Picture too small for a background (1023 x 768 pixels; at least 1024 x 768)"},
+        {"short.bmp", 1024, 767, background,
+         "short.bmp: Picture too small for a background (1024 x 767 pixels; at least 1024 x 768)"},
+        {"empty.bmp", 0, 0, background,
+         "empty.bmp: Picture too small for a background (0 x 0 pixels; at least 1024 x 768)"},
+        {"texel.bmp", 1, 1, kTexture, ""},
+        {"empty.png", 0, 0, kTexture, "empty.png: Picture too small for a texture (0 x 0 pixels; at least 1 x 1)"},
+        {"EMPTY.BMP", 0, 0, kTexture, "EMPTY.BMP: Picture too small for a texture (0 x 0 pixels; at least 1 x 1)"},
+        {"anything.png", 0, 0, kAnyPicture, ""},
+    };
+    for (const UseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Path(QString::fromLatin1(c.name));
+        if (c.width == 0)
+            Write(QString::fromLatin1(c.name), {});
+        else
+            SavePicture(Picture(c.width, c.height), path);
+        Picture picture = Previous();
+        if (*c.message == '\0') {
+            ASSERT_NO_THROW(LoadPicture(path, picture, c.use));
+            EXPECT_EQ(picture.Width(), c.width);
+            EXPECT_EQ(picture.Height(), c.height);
+            continue;
+        }
+        try {
+            LoadPicture(path, picture, c.use);
+            ADD_FAILURE() << "taken";
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+            EXPECT_EQ(picture, Previous()) << "the previous picture must stay";
+        }
     }
 }
 
@@ -409,7 +461,7 @@ TEST_F(PictureFileTest, AFileThatCannotBeOpenedIsNamedAsPassed) {
     EXPECT_EQ(LoadError(Path(QStringLiteral("folder.bmp"))),
               "Cannot open file " + Path(QStringLiteral("folder.bmp")).toStdString());
     // The extension is looked at first: an unknown kind is refused before any open.
-    EXPECT_EQ(LoadError(QStringLiteral("missing.tif")), "Unknown picture file extension (.tif)");
+    EXPECT_EQ(LoadError(QStringLiteral("missing.tif")), "missing.tif: Unknown picture file extension (.tif)");
 }
 
 TEST_F(PictureFileTest, SavesA24BitBitmapAndAPngThatLoadBackTheSame) {

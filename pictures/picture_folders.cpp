@@ -1,11 +1,10 @@
 #include "pictures/picture_folders.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
-
 #include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace terrella {
 namespace {
@@ -14,21 +13,41 @@ namespace {
 // (the build derives it from the install directories).
 constexpr const char* kInstalledPictures = TERRELLA_INSTALLED_PICTURES;
 
-QString WithSlash(const QString& folder) { return folder.endsWith(u'/') ? folder : folder + u'/'; }
+std::string WithSlash(const std::string& folder) {
+    return !folder.empty() && folder.back() == '/' ? folder : folder + '/';
+}
 
 // access() rather than the mode bits: it also answers for a read-only mount and for root.
-bool CanWrite(const QString& folder) { return ::access(QFile::encodeName(folder).constData(), W_OK) == 0; }
+bool CanWrite(const std::string& folder) { return ::access(folder.c_str(), W_OK) == 0; }
+
+bool IsFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+bool IsFolder(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
 
 }  // namespace
 
-QString UserPictureFolder() {
-    return WithSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                     QStringLiteral("/terrella"));
+std::string UserPictureFolder() {
+    const std::string data = Environment("XDG_DATA_HOME");
+    if (!data.empty() && data.front() == '/') return WithSlash(data) + "terrella/";
+    return WithSlash(Environment("HOME")) + ".local/share/terrella/";
 }
 
-PictureFolders PictureFoldersOf(const QString& programDir) {
+PictureFolders PictureFoldersOf(const std::string& programDir) {
     PictureFolders folders;
-    folders.installed = WithSlash(QDir::cleanPath(programDir + QLatin1String(kInstalledPictures)));
+    const std::filesystem::path installed =
+        std::filesystem::path(programDir + kInstalledPictures).lexically_normal();
+    folders.installed = WithSlash(installed.string());
     if (CanWrite(programDir)) {
         folders.fetch = programDir;
         folders.search = {programDir, folders.installed};
@@ -39,11 +58,11 @@ PictureFolders PictureFoldersOf(const QString& programDir) {
     return folders;
 }
 
-QString FindPicture(const PictureFolders& folders, const QString& name) {
-    for (const QString& folder : folders.search)
-        if (QFileInfo(folder + name).isFile()) return folder + name;
-    if (!folders.installed.isEmpty() && QFileInfo(folders.installed).isDir()) return folders.installed + name;
-    return folders.search.isEmpty() ? name : folders.search.front() + name;
+std::string FindPicture(const PictureFolders& folders, const std::string& name) {
+    for (const std::string& folder : folders.search)
+        if (IsFile(folder + name)) return folder + name;
+    if (!folders.installed.empty() && IsFolder(folders.installed)) return folders.installed + name;
+    return folders.search.empty() ? name : folders.search.front() + name;
 }
 
 }  // namespace terrella

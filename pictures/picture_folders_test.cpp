@@ -42,10 +42,10 @@ TEST(UserPictureFolder, FollowsXdgDataHomeElseTheHomeFolder) {
     const ScopedVariable home("HOME", QByteArray("/home/ada"));
     {
         const ScopedVariable data("XDG_DATA_HOME", QByteArray("/srv/data"));
-        EXPECT_EQ(UserPictureFolder(), QStringLiteral("/srv/data/terrella/"));
+        EXPECT_EQ(QString::fromStdString(UserPictureFolder()), QStringLiteral("/srv/data/terrella/"));
     }
     const ScopedVariable data("XDG_DATA_HOME", std::nullopt);
-    EXPECT_EQ(UserPictureFolder(), QStringLiteral("/home/ada/.local/share/terrella/"));
+    EXPECT_EQ(QString::fromStdString(UserPictureFolder()), QStringLiteral("/home/ada/.local/share/terrella/"));
 }
 
 // Which of the program's folder (P), the user's folder (U) and the installed folder (I)
@@ -86,11 +86,11 @@ TEST_P(WritableProgramFolder, TakesTheFirstFolderHoldingThePicture) {
     if (c.inUser) Put(user_);
     if (c.inInstalled) Put(installed_);
 
-    const PictureFolders folders = PictureFoldersOf(program_);
-    EXPECT_EQ(folders.fetch, program_);
-    EXPECT_EQ(folders.installed, installed_);
+    const PictureFolders folders = PictureFoldersOf(program_.toStdString());
+    EXPECT_EQ(QString::fromStdString(folders.fetch), program_);
+    EXPECT_EQ(QString::fromStdString(folders.installed), installed_);
     const QString expected = c.expected == 'P' ? program_ : c.expected == 'U' ? user_ : installed_;
-    EXPECT_EQ(FindPicture(folders, QStringLiteral("EarthMap.bmp")), expected + QStringLiteral("EarthMap.bmp"));
+    EXPECT_EQ(QString::fromStdString(FindPicture(folders, "EarthMap.bmp")), expected + QStringLiteral("EarthMap.bmp"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,8 +1,17 @@
 #include "pictures/program_dir.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace terrella {
 
 std::string ProgramDir;
+
+std::string ProgramFilePath() {
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : path.string();
+}
 
 std::string ProgramDirOf(std::string_view programPath, PathStyle style) {
     const bool windows = style == PathStyle::Windows;

@@ -13,6 +13,10 @@ enum class PathStyle { Posix, Windows };
 // (or ":" on Windows) so that a root keeps its own, then one appended when missing.
 std::string ProgramDirOf(std::string_view programPath, PathStyle style = PathStyle::Posix);
 
+// The full path of the running program's own file, links resolved (/proc/self/exe); empty
+// when the system does not say.
+std::string ProgramFilePath();
+
 // Set once at start by SetDraw3D; ends in "/".
 extern std::string ProgramDir;
 

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "pictures/sample_fetch.h"
 
 #ifndef TERRELLA_CONFIGURED_SAMPLE_BASE
 #define TERRELLA_CONFIGURED_SAMPLE_BASE ""
@@ -127,7 +126,7 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* use
     return bytes;
 }
 
-bool Configure(CURL* curl, const std::string& url, const FetchOptions& options, Transfer& transfer) {
+bool Configure(CURL* curl, const std::string& url, const DownloadLimits& limits, Transfer& transfer) {
     // Only plain web addresses, also after a redirect: a Location of file:// must not copy a
     // local file into the program directory.
     if (curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https") != CURLE_OK ||
@@ -136,11 +135,11 @@ bool Configure(CURL* curl, const std::string& url, const FetchOptions& options, 
         return false;
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, options.maxRedirects);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, options.lowSpeedBytesPerSecond);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, options.lowSpeedSeconds);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, limits.maxRedirects);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxSampleBytes));
     // An error status ends the transfer before its body is read.
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
@@ -162,7 +161,7 @@ bool Completed(CURL* curl, CURLcode result, const Transfer& transfer) {
     return IsSuccess(status) && transfer.keptBytes > 0 && (announced < 0 || announced == transfer.keptBytes);
 }
 
-void Fetch(const std::string& url, const std::string& fileName, const FetchOptions& options) {
+void Fetch(const std::string& url, const std::string& fileName, const DownloadLimits& limits) {
     if (!CurlReady()) return;
     TemporaryFile file(fileName);
     if (!file.IsOpen()) return;
@@ -172,7 +171,7 @@ void Fetch(const std::string& url, const std::string& fileName, const FetchOptio
     transfer.curl = curl;
     transfer.file = &file;
     bool completed = false;
-    if (Configure(curl, url, options, transfer)) completed = Completed(curl, curl_easy_perform(curl), transfer);
+    if (Configure(curl, url, limits, transfer)) completed = Completed(curl, curl_easy_perform(curl), transfer);
     curl_easy_cleanup(curl);
     if (completed) file.CommitOver(fileName);
 }
@@ -185,14 +184,14 @@ std::string SampleBaseAddress() {
     return TERRELLA_CONFIGURED_SAMPLE_BASE;
 }
 
-void FetchFile(const std::string& url, const std::string& fileName, const FetchOptions& options) {
+void DownloadFile(const std::string& url, const std::string& fileName, const DownloadLimits& limits) {
     // A failed fetch is silent: start-up loads whatever file is there.
     try {
-        Fetch(url, fileName, options);
+        Fetch(url, fileName, limits);
     } catch (...) {}
 }
 
-void FetchFile(const std::string& url, const std::string& fileName) { FetchFile(url, fileName, FetchOptions{}); }
+void DownloadFile(const std::string& url, const std::string& fileName) { DownloadFile(url, fileName, DownloadLimits{}); }
 
 void DownloadSamples(const std::string& destination) {
     try {
@@ -201,7 +200,7 @@ void DownloadSamples(const std::string& destination) {
         // The folder begins with "/"; a base written with a final "/" must not double it.
         if (base.back() == '/') base.pop_back();
         CreateFolder(destination);
-        for (const char* name : kSampleNames) FetchFile(base + kSampleFolder + name, destination + name);
+        for (const char* name : kSampleNames) DownloadFile(base + kSampleFolder + name, destination + name);
     } catch (...) {}
 }
 

@@ -1,22 +1,117 @@
 #include "pictures/whole_file.h"
 
-#include <QSaveFile>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <new>
 
 #include "numeric/error.h"
+#include "pictures/picture_rules.h"
 
 namespace terrella {
+namespace {
 
-void WriteWholeFile(const QString& fileName, const QByteArray& bytes) {
-    // QSaveFile writes beside the target and renames on commit; a failure discards the
-    // temporary file and leaves the target alone.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("Cannot create file %1").arg(fileName).toStdString());
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        throw Error("Stream write error");
+// Closes the descriptor and, unless kept, removes the temporary file.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(std::string pattern) : name_(std::move(pattern)) { fd_ = ::mkstemp(name_.data()); }
+    ~TemporaryFile() {
+        if (fd_ >= 0) ::close(fd_);
+        if (!kept_ && fd_ != -1) ::unlink(name_.c_str());
     }
-    if (!file.commit()) throw Error("Stream write error");
+    int fd() const { return fd_; }
+    const std::string& name() const { return name_; }
+    bool Close() {
+        const int fd = fd_;
+        fd_ = -2;  // closed, still to be removed unless kept
+        return ::close(fd) == 0;
+    }
+    void Keep() { kept_ = true; }
+
+private:
+    std::string name_;
+    int fd_ = -1;
+    bool kept_ = false;
+};
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t done = ::write(fd, data, size);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return false;
+        data += done;
+        size -= std::size_t(done);
+    }
+    return true;
+}
+
+}  // namespace
+
+void WriteWholeFile(const std::string& fileName, std::string_view bytes) {
+    const std::string_view name = FileNameOf(fileName);
+    const std::string folder = fileName.substr(0, fileName.size() - name.size());
+    TemporaryFile temporary(folder + "." + std::string(name) + ".XXXXXX");
+    if (temporary.fd() < 0) throw Error(Format("Cannot create file %s", {fileName}));
+    // A new file gets the permissions any new file gets; a replaced one keeps its own.
+    struct stat existing {};
+    mode_t mode;
+    if (::stat(fileName.c_str(), &existing) == 0) {
+        mode = existing.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (!WriteAll(temporary.fd(), bytes.data(), bytes.size()) || ::fchmod(temporary.fd(), mode) != 0 ||
+        ::fsync(temporary.fd()) != 0 || !temporary.Close())
+        throw Error(kStreamWriteError);
+    if (::rename(temporary.name().c_str(), fileName.c_str()) != 0) throw Error(kStreamWriteError);
+    temporary.Keep();
+}
+
+void WriteWholeFile(const std::string& fileName, const std::vector<std::uint8_t>& bytes) {
+    WriteWholeFile(fileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+FileContents::FileContents(const std::string& fileName) {
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        if (fd >= 0) ::close(fd);
+        throw Error(Format(kCannotOpen, {fileName}));
+    }
+    // Memory whose pages are all made in one call: on this kind of machine a page fault per
+    // 4 KB page costs more than the read itself (see view/picture.h).
+    mapped_ = std::size_t(info.st_size);
+    if (mapped_ > 0) {
+        memory_ = ::mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (memory_ == MAP_FAILED) {
+            memory_ = nullptr;
+            ::close(fd);
+            throw std::bad_alloc();
+        }
+    }
+    auto* to = static_cast<std::uint8_t*>(memory_);
+    while (size_ < mapped_) {  // a file that shrank meanwhile ends early
+        const ssize_t done = ::read(fd, to + size_, mapped_ - size_);
+        if (done < 0 && errno == EINTR) continue;
+        if (done < 0) {
+            ::close(fd);
+            ::munmap(memory_, mapped_);  // a constructor that throws runs no destructor
+            throw Error(kStreamReadError);
+        }
+        if (done == 0) break;
+        size_ += std::size_t(done);
+    }
+    ::close(fd);
+}
+
+FileContents::~FileContents() {
+    if (memory_ != nullptr) ::munmap(memory_, mapped_);
 }
 
 }  // namespace terrella

@@ -9,9 +9,9 @@
 namespace terrella {
 namespace {
 
-DecodedAnimation DecodeWebP(const QByteArray& bytes) {
+DecodedAnimation DecodeWebP(const FileBytes& bytes) {
     DecodedAnimation out;
-    WebPData data{reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())};
+    WebPData data{bytes.data(), std::size_t(bytes.size())};
     WebPAnimDecoderOptions options;
     WebPAnimDecoderOptionsInit(&options);
     options.color_mode = MODE_BGRA;
@@ -38,19 +38,19 @@ DecodedAnimation DecodeWebP(const QByteArray& bytes) {
 }
 
 struct Reader {
-    const QByteArray* bytes;
+    const FileBytes* bytes;
     int at = 0;
 };
 
 int ReadGif(GifFileType* gif, GifByteType* buffer, int length) {
     auto* reader = static_cast<Reader*>(gif->UserData);
     const int n = std::min(length, int(reader->bytes->size()) - reader->at);
-    std::copy_n(reader->bytes->constData() + reader->at, n, buffer);
+    std::copy_n(reader->bytes->data() + reader->at, n, buffer);
     reader->at += n;
     return n;
 }
 
-DecodedAnimation DecodeGif(const QByteArray& bytes) {
+DecodedAnimation DecodeGif(const FileBytes& bytes) {
     DecodedAnimation out;
     Reader reader{&bytes};
     int error = 0;
@@ -87,7 +87,7 @@ DecodedAnimation DecodeGif(const QByteArray& bytes) {
 
 }  // namespace
 
-DecodedAnimation DecodeAnimation(AnimationKind kind, const QByteArray& bytes) {
+DecodedAnimation DecodeAnimation(AnimationKind kind, const FileBytes& bytes) {
     return kind == AnimationKind::WebP ? DecodeWebP(bytes) : DecodeGif(bytes);
 }
 

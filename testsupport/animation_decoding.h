@@ -1,7 +1,5 @@
 #pragma once
 // Tests' view of an animation: every frame as its format's own library decodes it.
-#include <QByteArray>
-
 #include <vector>
 
 #include "cli/animation.h"
@@ -16,6 +14,6 @@ struct DecodedAnimation {
 };
 
 // Empty frames when the bytes do not decode.
-DecodedAnimation DecodeAnimation(AnimationKind kind, const QByteArray& bytes);
+DecodedAnimation DecodeAnimation(AnimationKind kind, const FileBytes& bytes);
 
 }  // namespace terrella

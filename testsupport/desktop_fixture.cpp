@@ -4,7 +4,7 @@
 #include "panel/forms.h"
 #include "panel/control_panel.h"
 #include "windows/background_window.h"
-#include "pictures/picture_file.h"
+#include "pictures/qt_picture.h"
 #include "windows/texture_window.h"
 
 namespace terrella {

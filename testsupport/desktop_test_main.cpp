@@ -5,7 +5,7 @@
 #include <QByteArray>
 
 #include "windows/application.h"
-#include "pictures/picture_file.h"
+#include "pictures/qt_picture.h"
 
 int main(int argc, char** argv) {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");

@@ -3,7 +3,7 @@
 #include <QPainter>
 
 #include "windows/application.h"
-#include "pictures/picture_file.h"
+#include "pictures/qt_picture.h"
 
 namespace terrella {
 
@@ -15,7 +15,7 @@ void TImage::LoadFromFile(const QString& fileName) {
         waitingLoads_ << fileName;
         return;
     }
-    LoadPicture(fileName, Bitmap());
+    LoadPicture(fileName, Bitmap(), Use());
     fileName_ = fileName;
     if (AutoSize && !Bitmap().Empty()) resize(Bitmap().Width(), Bitmap().Height());
     update();

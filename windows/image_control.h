@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
+#include "pictures/picture_rules.h"
 #include "view/picture.h"
 
 namespace terrella {
@@ -19,6 +22,9 @@ public:
 
     // When on, the control takes the size of every picture of at least 1 x 1 loaded into it.
     bool AutoSize = false;
+
+    // What a loaded picture must be to be taken (a background, a texture), asked at each load.
+    std::function<PictureUse()> Use = [] { return kAnyPicture; };
 
     // The picture loader: on success replaces the picture, resizes the control when
     // AutoSize is on and repaints; on an error raises it and keeps the old picture. While

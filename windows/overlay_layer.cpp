@@ -4,7 +4,7 @@
 #include <QPainterPath>
 
 #include "windows/inspector.h"
-#include "pictures/picture_file.h"
+#include "pictures/qt_picture.h"
 
 namespace terrella {
 namespace {

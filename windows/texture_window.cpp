@@ -13,6 +13,7 @@ TFormOfTexture::TFormOfTexture() : TPictureWindow(QStringLiteral("Texture")) {
     // The designed size stays until a picture is loaded.
     Image1->setGeometry(0, 0, 461, 304);
     Image1->AutoSize = true;
+    Image1->Use = [] { return kTexture; };
 }
 
 }  // namespace terrella

@@ -9,7 +9,7 @@
 #include "windows/application.h"
 #include "windows/form_font.h"
 #include "windows/inspector.h"
-#include "pictures/picture_file.h"
+#include "pictures/qt_picture.h"
 #include "windows/texture_window.h"
 
 namespace terrella {

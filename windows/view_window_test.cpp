@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "panel/control_panel.h"
-#include "pictures/picture_file.h"
+#include "pictures/qt_picture.h"
 #include "testsupport/desktop_fixture.h"
 
 namespace terrella {

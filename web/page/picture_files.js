@@ -1,25 +1,24 @@
-// Picture files into the core, as the desktop loader reads them: the kind by the name's
-// extension, the loader's checks and messages, every pixel decoded by deterministic code
-// (the bitmap decoder inside the WebAssembly core, PNG by fast-png), never by a canvas,
-// whose colour management could shift the colours that decide land and water.
+// Picture files into the core, as the desktop loader reads them: the loader's road, checks
+// and messages are the core's (pictures/picture_rules.h), every pixel decoded by
+// deterministic code (the desktop's bitmap decoder inside the WebAssembly core, PNG by
+// fast-png), never by a canvas, whose colour management could shift the colours that decide
+// land and water.
 
 // Loads `bytes` of the file `name` into the session's `slot` ("texture" or "background").
 // `decodePng` is fast-png's decode. Returns "" or the loader's message; on a message the
-// slot keeps the picture it had.
+// slot keeps the picture it had. The core runs the loader's road and rules; only a PNG's
+// pixels are decoded here, when the core asks for them.
 export function loadPicture(core, session, slot, name, bytes, decodePng) {
-  const kind = core.pictureKind(name);
-  if (kind.error) return kind.error;
-  // An empty file gives an empty picture, whatever its kind.
-  if (kind.kind === 'bmp' || bytes.length === 0) return session.loadBitmap(slot, bytes);
-  const tooLarge = core.checkPngHeader(bytes.subarray(0, 24));
-  if (tooLarge) return tooLarge;
-  let png;
-  try {
-    png = decodePng(bytes);
-  } catch {
-    return core.pngNotValid();
+  let png = null;
+  if (core.wantsPngPixels(name, bytes.subarray(0, 24), bytes.length)) {
+    try {
+      const decoded = decodePng(bytes);
+      png = { width: decoded.width, height: decoded.height, rgba: pngRgba(decoded) };
+    } catch {
+      png = null;  // the core gives the loader's message
+    }
   }
-  return session.loadRgba(slot, png.width, png.height, pngRgba(png));
+  return session.loadPicture(slot, name, bytes, png);
 }
 
 // A decoded PNG as 8-bit RGBA. Palette indices become their colours, grey becomes equal

@@ -13,6 +13,8 @@
 #include "numeric/error.h"
 #include "numeric/number_text.h"
 #include "numeric/shortest_text.h"
+#include "pictures/bitmap_decoder.h"
+#include "pictures/picture_rules.h"
 #include "render/inspection.h"
 #include "render/render_view.h"
 #include "view/gestures.h"
@@ -20,7 +22,6 @@
 #include "view/parameters.h"
 #include "view/view_overlay.h"
 #include "view/view_size.h"
-#include "web/src/bitmap_decoder.h"
 
 namespace terrella::web {
 namespace {
@@ -54,45 +55,19 @@ std::vector<std::uint8_t> RgbaOf(const Picture& picture) {
     return rgba;
 }
 
-// The kind of a picture file by its name's extension, in any case of letters, with the
-// desktop loader's messages for the others.
-val PictureKind(const std::string& fileName) {
-    const std::size_t slash = fileName.find_last_of("/\\");
-    const std::string name = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
-    const std::size_t dot = name.find_last_of('.');
-    const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
-    std::string lower = extension;
-    for (char& c : lower) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    val result = Outcome("");
-    if (lower == "bmp" || lower == "png") {
-        result.set("kind", lower);
-    } else if (lower == "wmf" || lower == "emf") {
-        result.set("error", "Metafile pictures (." + extension + ") cannot be shown on this platform");
-    } else {
-        result.set("error", "Unknown picture file extension (." + extension + ")");
-    }
-    return result;
-}
-
-// A PNG's size stands in its first chunk: checked before the picture is decoded.
-std::string CheckPngHeader(const val& head) {
-    const std::vector<std::uint8_t> b = BytesOf(head);
-    static const std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (b.size() < 24 || !std::equal(kSignature, kSignature + 8, b.begin()) ||
-        std::string(b.begin() + 12, b.begin() + 16) != "IHDR")
-        return "";
-    auto big32 = [&](int at) {
-        return std::uint32_t(b[at]) << 24 | std::uint32_t(b[at + 1]) << 16 | std::uint32_t(b[at + 2]) << 8 | b[at + 3];
-    };
+// Whether the page is to decode a PNG's pixels for the file `name`, whose first bytes are
+// `head` and whose length is `size`: a PNG by its name, not empty, with a size the loader
+// takes. Any other file goes to Session::LoadPicture as it stands, which gives its message.
+bool WantsPngPixels(const std::string& name, const val& head, double size) {
     try {
-        CheckPictureSize(big32(16), big32(20));
-    } catch (const Error& e) {
-        return e.what();
+        if (PictureKindOf(name) != PictureKind::Png || size == 0) return false;
+        const std::vector<std::uint8_t> b = BytesOf(head);
+        CheckPngHeader(b.data(), b.size());
+    } catch (const Error&) {
+        return false;
     }
-    return "";
+    return true;
 }
-
-std::string PngNotValid() { return kPngNotValid; }
 
 // SetY2: the upper world limit from the three texts, as the panel shows it.
 val DerivedY2Text(const std::string& x1, const std::string& x2, const std::string& y1) {
@@ -318,39 +293,23 @@ class Session {
 public:
     Session() { view_.ViewPicture = Picture(kViewWidth, kViewHeight); }
 
-    // Loads a bitmap file's bytes into "texture" or "background".
-    std::string LoadBitmap(const std::string& slot, const val& bytes) {
+    // Loads the bytes of the file `name` into "texture" or "background" by the loader's own
+    // road (DecodePictureFile), the desktop's bitmap decoder included. `png`: for a PNG whose
+    // pixels the page decoded (WantsPngPixels), {width, height, rgba} with 8-bit RGBA; null
+    // when fast-png refused the file. Returns "" or the loader's message, the slot unchanged.
+    std::string LoadPicture(const std::string& slot, const std::string& name, const val& bytes, const val& png) {
+        const PictureDecoder pagePng = [&](const std::uint8_t*, std::size_t) {
+            if (png.isNull() || png.isUndefined()) throw Error(kPngNotValid);
+            return FromRgba(png["width"].as<int>(), png["height"].as<int>(), png["rgba"]);
+        };
         try {
             const std::vector<std::uint8_t> b = BytesOf(bytes);
-            SlotOf(slot) = DecodeBitmap(b.data(), b.size());
+            Picture loaded = DecodePictureFile(name, b.data(), b.size(), UseOf(slot), {DecodeBitmap, pagePng, nullptr});
+            SlotOf(slot) = std::move(loaded);
         } catch (const Error& e) {
             return e.what();
         } catch (const std::bad_alloc&) {
-            return "Out of memory";
-        }
-        return "";
-    }
-
-    // Takes a decoded PNG's RGBA bytes (the alpha dropped, the colour under it kept).
-    std::string LoadRgba(const std::string& slot, int width, int height, const val& rgba) {
-        try {
-            CheckPictureSize(width, height);
-            const std::vector<std::uint8_t> in = BytesOf(rgba);
-            Picture picture(width, height);
-            for (int y = 0; y < height; ++y) {
-                std::uint8_t* out = picture.ScanLine(y);
-                const std::uint8_t* from = in.data() + std::size_t(y) * width * 4;
-                for (int x = 0; x < width; ++x) {
-                    out[3 * x] = from[4 * x + 2];
-                    out[3 * x + 1] = from[4 * x + 1];
-                    out[3 * x + 2] = from[4 * x];
-                }
-            }
-            SlotOf(slot) = std::move(picture);
-        } catch (const Error& e) {
-            return e.what();
-        } catch (const std::bad_alloc&) {
-            return "Out of memory";
+            return NamedMessage(name, kOutOfMemory);
         }
         return "";
     }
@@ -519,6 +478,28 @@ private:
         return "";
     }
 
+    // A decoded PNG's RGBA bytes as the picture (the alpha dropped, the colour under it kept).
+    static Picture FromRgba(int width, int height, const val& rgba) {
+        CheckPictureSize(width, height);
+        const std::vector<std::uint8_t> in = BytesOf(rgba);
+        Picture picture(width, height);
+        for (int y = 0; y < height; ++y) {
+            std::uint8_t* out = picture.ScanLine(y);
+            const std::uint8_t* from = in.data() + std::size_t(y) * width * 4;
+            for (int x = 0; x < width; ++x) {
+                out[3 * x] = from[4 * x + 2];
+                out[3 * x + 1] = from[4 * x + 1];
+                out[3 * x + 2] = from[4 * x];
+            }
+        }
+        return picture;
+    }
+
+    PictureUse UseOf(const std::string& slot) const {
+        if (slot == "background") return BackgroundFor(view_.ViewPicture.Width(), view_.ViewPicture.Height());
+        return slot == "texture" ? kTexture : kAnyPicture;
+    }
+
     Picture& SlotOf(const std::string& slot) {
         if (slot == "texture") return texture_;
         if (slot == "background") return background_;
@@ -537,9 +518,7 @@ private:
 EMSCRIPTEN_BINDINGS(terrella) {
     emscripten::constant("viewWidth", kViewWidth);
     emscripten::constant("viewHeight", kViewHeight);
-    emscripten::function("pictureKind", &PictureKind);
-    emscripten::function("checkPngHeader", &CheckPngHeader);
-    emscripten::function("pngNotValid", &PngNotValid);
+    emscripten::function("wantsPngPixels", &WantsPngPixels);
     emscripten::function("derivedY2Text", &DerivedY2Text);
     emscripten::function("invalidNumberCue", &InvalidNumberCue);
     emscripten::function("turnView", &TurnViewTexts);
@@ -550,8 +529,7 @@ EMSCRIPTEN_BINDINGS(terrella) {
     emscripten::function("keyZoom", &KeyZoomTexts);
     emscripten::class_<Session>("Session")
         .constructor<>()
-        .function("loadBitmap", &Session::LoadBitmap)
-        .function("loadRgba", &Session::LoadRgba)
+        .function("loadPicture", &Session::LoadPicture)
         .function("width", &Session::Width)
         .function("height", &Session::Height)
         .function("rgba", &Session::Rgba)

@@ -135,3 +135,35 @@ for (const c of refused) {
     assert.equal(error, native.error);
   });
 }
+
+// Pictures the render pass cannot use are refused when loaded, with a message naming the file
+// and the sizes, the slot keeping its picture; terrella-render says the same.
+const unusable = [
+  { name: 'SmallBackground', slot: 'background', file: 'small.png', bytes: pngOf(400, 300, randomRgb(400, 300, 5)),
+    message: 'small.png: Picture too small for a background (400 x 300 pixels; at least 1024 x 768)' },
+  { name: 'NarrowBitmapBackground', slot: 'background', file: 'narrow.bmp', bytes: bitmapOf(1023, 768, 24, packed),
+    message: 'narrow.bmp: Picture too small for a background (1023 x 768 pixels; at least 1024 x 768)' },
+  { name: 'EmptyBackground', slot: 'background', file: 'empty.bmp', bytes: new Uint8Array(0),
+    message: 'empty.bmp: Picture too small for a background (0 x 0 pixels; at least 1024 x 768)' },
+  { name: 'EmptyTexture', slot: 'texture', file: 'empty.png', bytes: new Uint8Array(0),
+    message: 'empty.png: Picture too small for a texture (0 x 0 pixels; at least 1 x 1)' },
+];
+for (const c of unusable) {
+  test(`unusable picture ${c.name} is refused at load, naming the file and the sizes`, () => {
+    const file = writeFile(c.file, c.bytes);
+    const sky = path.join(root, 'samples/Conus.png');
+    const native = c.slot === 'background' ? renderNative({}, tiny, file) : renderNative({}, file, sky);
+    const session = new core.Session();
+    try {
+      const first = c.slot === 'background' ? sky : tiny;
+      assert.equal(loadPicture(core, session, c.slot, path.basename(first), new Uint8Array(fs.readFileSync(first)), decodePng), '');
+      const before = session.rgba(c.slot).slice();
+      const error = loadPicture(core, session, c.slot, c.file, new Uint8Array(c.bytes), decodePng);
+      assert.equal(error, c.message);
+      assert.equal(native.error, c.message);
+      assert.deepEqual(session.rgba(c.slot).slice(), before);
+    } finally {
+      session.delete();
+    }
+  });
+}

@@ -1,16 +1,14 @@
-#include "web/src/bitmap_decoder.h"
+#include "pictures/bitmap_decoder.h"
 
 #include <algorithm>
-#include <string>
+#include <cstring>
 #include <vector>
 
 #include "numeric/error.h"
+#include "pictures/picture_rules.h"
 
-namespace terrella::web {
+namespace terrella {
 namespace {
-
-constexpr std::int64_t kMaxSide = 20000;
-constexpr std::int64_t kMaxPixels = 200'000'000;
 
 [[noreturn]] void Raise(const char* message) { throw Error(message); }
 
@@ -21,49 +19,11 @@ struct Bytes {
         return std::uint32_t(data[at]) | std::uint32_t(data[at + 1]) << 8 | std::uint32_t(data[at + 2]) << 16 |
                std::uint32_t(data[at + 3]) << 24;
     }
-    std::uint16_t U16(std::size_t at) const { return std::uint16_t(data[at] | data[at + 1] << 8); }
 };
 
-struct Header {
-    std::uint32_t offBits = 0, infoSize = 0, bitCount = 0, compression = 0, colorsUsed = 0;
-    std::int64_t width = 0, height = 0;  // height < 0: top-down rows
-};
+using Header = BitmapHeader;
 
 enum Compression : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3 };
-
-// The checks of the desktop loader, in its order, before anything is decoded.
-Header CheckHeader(const Bytes& b) {
-    if (b.size < 14) Raise(kStreamReadError);
-    if (b.data[0] != 'B' || b.data[1] != 'M') Raise(kBitmapNotValid);
-    if (b.size < 14 + 4) Raise(kStreamReadError);
-    Header h;
-    h.offBits = b.U32(10);
-    h.infoSize = b.U32(14);
-    if (h.infoSize == 12) {  // the OS/2 core header
-        if (b.size < 14 + 12) Raise(kStreamReadError);
-        h.width = b.U16(18);
-        h.height = b.U16(20);
-        h.bitCount = b.U16(24);
-    } else if (h.infoSize >= 40) {
-        if (b.size < 14 + 40) Raise(kStreamReadError);
-        h.width = std::int32_t(b.U32(18));
-        h.height = std::int32_t(b.U32(22));
-        h.bitCount = b.U16(28);
-        h.compression = b.U32(30);
-        h.colorsUsed = b.U32(46);
-    } else {
-        Raise(kBitmapNotValid);
-    }
-    const std::int64_t rows = h.height < 0 ? -h.height : h.height;
-    if (h.width <= 0 || rows == 0) Raise(kBitmapNotValid);
-    CheckPictureSize(h.width, rows);
-    if (h.compression == kRgb || h.compression == kBitFields) {
-        if (h.bitCount == 0 || h.bitCount > 32) Raise(kBitmapNotValid);
-        const std::int64_t rowBytes = (h.width * h.bitCount + 31) / 32 * 4;
-        if (std::int64_t(h.offBits) + rowBytes * rows > std::int64_t(b.size)) Raise(kStreamReadError);
-    }
-    return h;
-}
 
 struct Rgb {
     std::uint8_t red, green, blue;
@@ -112,18 +72,30 @@ public:
             default: Raise(kBitmapNotValid);
         }
         if ((h_.compression == kRle8 || h_.compression == kRle4) && h_.height < 0) Raise(kBitmapNotValid);
+        if (h_.planes != 1) Raise(kBitmapNotValid);
         if (paletted) ReadPalette();
         if (h_.offBits > b_.size) Raise(kBitmapNotValid);
+        // The pixels begin at the file's offset, but never inside the headers, the colour
+        // table or the masks: an offset pointing back there is read as pointing just past them.
+        const std::size_t masks = h_.compression == kBitFields && h_.infoSize == 40 ? 12 : 0;
+        start_ = std::max<std::size_t>(h_.offBits, 14 + std::size_t(h_.infoSize) + PaletteBytes() + masks);
+        if (h_.compression == kRgb || h_.compression == kBitFields) {
+            const std::size_t rowBytes = (std::size_t(width_) * h_.bitCount + 31) / 32 * 4;
+            if (start_ + rowBytes * std::size_t(rows_) > b_.size) Raise(kStreamReadError);
+        }
 
         Picture picture(width_, rows_, Picture::Unfilled{});
-        // Rows a run-length file never reaches keep the first colour of its table.
+        const bool runLength = h_.compression == kRle8 || h_.compression == kRle4;
+        // Rows a run-length file never reaches keep the first colour of its table; other
+        // files write every pixel.
         const Rgb first = palette_.empty() ? Rgb{0, 0, 0} : palette_[0];
         for (int y = 0; y < rows_; ++y) {
             std::uint8_t* row = picture.ScanLine(y);
-            for (int x = 0; x < width_; ++x) Put(row, x, first);
+            if (runLength)
+                for (int x = 0; x < width_; ++x) Put(row, x, first);
             std::fill(row + 3 * width_, row + picture.Stride(), std::uint8_t(0xFF));
         }
-        if (h_.compression == kRle8 || h_.compression == kRle4)
+        if (runLength)
             DecodeRunLength(picture);
         else
             DecodeRows(picture);
@@ -148,12 +120,15 @@ private:
         count = std::min<std::size_t>(count, 256);
         const std::size_t at = 14 + std::size_t(h_.infoSize);
         if (at + count * entry > b_.size) Raise(kBitmapNotValid);
+        paletteEntry_ = entry;
         palette_.resize(count);
         for (std::size_t i = 0; i < count; ++i) {
             const std::uint8_t* p = b_.data + at + i * entry;
             palette_[i] = {p[2], p[1], p[0]};
         }
     }
+
+    std::size_t PaletteBytes() const { return palette_.size() * paletteEntry_; }
 
     Rgb Colour(std::uint32_t index) const { return index < palette_.size() ? palette_[index] : Rgb{0, 0, 0}; }
 
@@ -173,7 +148,11 @@ private:
         }
         const Channel red(masks[0]), green(masks[1]), blue(masks[2]);
         for (int r = 0; r < rows_; ++r) {
-            const std::uint8_t* in = b_.data + h_.offBits + std::size_t(r) * rowBytes;
+            const std::uint8_t* in = b_.data + start_ + std::size_t(r) * rowBytes;
+            if (bits == 24) {  // the file's row is the picture's row
+                std::memcpy(RowOf(picture, r), in, 3 * std::size_t(width_));
+                continue;
+            }
             std::uint8_t* out = RowOf(picture, r);
             for (int x = 0; x < width_; ++x) {
                 switch (bits) {
@@ -200,7 +179,7 @@ private:
     // move; a file that ends early keeps what it reached.
     void DecodeRunLength(Picture& picture) {
         const bool four = h_.compression == kRle4;
-        std::size_t at = h_.offBits;
+        std::size_t at = start_;
         int x = 0, r = 0;
         auto put = [&](std::uint32_t index) {
             if (x < width_ && r < rows_) Put(RowOf(picture, r), x, Colour(index));
@@ -238,22 +217,18 @@ private:
     Bytes b_;
     Header h_;
     int rows_ = 0, width_ = 0;
+    std::size_t start_ = 0;  // where the pixels begin
     std::vector<Rgb> palette_;
+    std::size_t paletteEntry_ = 0;  // bytes a colour of the table
 };
 
 }  // namespace
 
-void CheckPictureSize(std::int64_t width, std::int64_t height) {
-    if (width > kMaxSide || height > kMaxSide || width * height > kMaxPixels)
-        throw Error("Picture too large (" + std::to_string(width) + " x " + std::to_string(height) +
-                    " pixels; at most 20000 x 20000 and 200 million pixels)");
-}
-
 Picture DecodeBitmap(const std::uint8_t* bytes, std::size_t size) {
     if (size == 0) return Picture();
     const Bytes b{bytes, size};
-    const Header h = CheckHeader(b);
+    const Header h = CheckBitmapHeader(bytes, size);
     return Decoder(b, h).Decode();
 }
 
-}  // namespace terrella::web
+}  // namespace terrella

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "pictures/sample_download.h"
-#include "pictures/sample_fetch.h"
 #include "testsupport/download_test_support.h"
 #include "testsupport/loopback_http_server.h"
 
@@ -18,7 +17,7 @@ using namespace terrella::test;
 
 // Short waits for the faults that end only by a time-out; the start-up limits would make
 // each of those tests last a minute.
-constexpr FetchOptions kQuick{.connectTimeoutMs = 1'000,
+constexpr DownloadLimits kQuick{.connectTimeoutMs = 1'000,
                               .totalTimeoutMs = 1'500,
                               .lowSpeedBytesPerSecond = 1,
                               .lowSpeedSeconds = 1,
@@ -54,8 +53,8 @@ class FetchOutcome : public PictureDirectory, public testing::WithParamInterface
 TEST_P(FetchOutcome, ReplacesTheFileOnlyWhenTheTransferCompletes) {
     LoopbackServer server(GetParam().reply);
     const std::string url = server.Base() + "/pg/Conus.bmp";
-    FetchFile(url, (dir_ / "Conus.bmp").string(), kQuick);
-    FetchFile(url, (dir_ / "Missing.bmp").string(), kQuick);
+    DownloadFile(url, (dir_ / "Conus.bmp").string(), kQuick);
+    DownloadFile(url, (dir_ / "Missing.bmp").string(), kQuick);
     server.Stop();
 
     EXPECT_FALSE(server.WaitedInVain()) << "the fetch never gave up on a silent server";
@@ -116,8 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PictureDirectory, ConnectionRefusedKeepsTheFile) {
     RefusingPort nobody;
     const std::string url = "http://127.0.0.1:" + std::to_string(nobody.Port()) + "/pg/Conus.bmp";
-    FetchFile(url, (dir_ / "Conus.bmp").string(), kQuick);
-    FetchFile(url, (dir_ / "Missing.bmp").string(), kQuick);
+    DownloadFile(url, (dir_ / "Conus.bmp").string(), kQuick);
+    DownloadFile(url, (dir_ / "Missing.bmp").string(), kQuick);
     EXPECT_EQ(ReadFile(dir_ / "Conus.bmp"), kOldPicture);
     EXPECT_EQ(Entries(), std::set<std::string>{"Conus.bmp"});
 }
@@ -144,9 +143,9 @@ TEST_P(HugeBody, IsAbandonedAndKeepsTheFile) {
     const bool announce = GetParam().announce;
     LoopbackServer server([announce](Exchange& x) { StreamHuge(x, announce); });
     // Generous time, so that only the size cap can end the transfer.
-    FetchOptions patient = kQuick;
+    DownloadLimits patient = kQuick;
     patient.totalTimeoutMs = 20'000;
-    FetchFile(server.Base() + "/pg/Conus.bmp", (dir_ / "Conus.bmp").string(), patient);
+    DownloadFile(server.Base() + "/pg/Conus.bmp", (dir_ / "Conus.bmp").string(), patient);
     server.Stop();
 
     EXPECT_EQ(ReadFile(dir_ / "Conus.bmp"), kOldPicture);
@@ -169,7 +168,7 @@ TEST_F(PictureDirectory, WriteErrorKeepsTheFile) {
     small.rlim_cur = 64 * 1024;
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    FetchFile(server.Base() + "/pg/Conus.bmp", (dir_ / "Conus.bmp").string(), kQuick);
+    DownloadFile(server.Base() + "/pg/Conus.bmp", (dir_ / "Conus.bmp").string(), kQuick);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
@@ -180,8 +179,8 @@ TEST_F(PictureDirectory, WriteErrorKeepsTheFile) {
 TEST_F(PictureDirectory, ReplacedFileKeepsItsModeAndNewFileIsReadable) {
     LoopbackServer server(ServeFresh);
     ASSERT_EQ(::chmod((dir_ / "Conus.bmp").c_str(), 0640), 0);
-    FetchFile(server.Base() + "/a", (dir_ / "Conus.bmp").string(), kQuick);
-    FetchFile(server.Base() + "/b", (dir_ / "EarthMap.bmp").string(), kQuick);
+    DownloadFile(server.Base() + "/a", (dir_ / "Conus.bmp").string(), kQuick);
+    DownloadFile(server.Base() + "/b", (dir_ / "EarthMap.bmp").string(), kQuick);
 
     struct stat replaced {
     }, created{};
