@@ -143,7 +143,7 @@ void TScenes::Open(const QString& fileName) {
 
 void TScenes::Save(const QString& fileName) {
     const QString folder = QFileInfo(fileName).absolutePath();
-    WriteWholeFile(fileName, QByteArray::fromStdString(WriteScene(Current(folder))));
+    WriteWholeFile(fileName.toStdString(), WriteScene(Current(folder)));
     lastFolder_ = folder;
 }
 
@@ -155,8 +155,8 @@ void TScenes::Show(const Scene& scene, const QString& sceneFolder) {
     // Both pictures are read before anything changes, so a picture that cannot be read
     // leaves the fields, the pictures and the view as they were.
     Picture trial;
-    LoadPicture(texture, trial);
-    LoadPicture(background, trial);
+    LoadPicture(texture.toStdString(), trial, FormOfTexture->Image1->Use());
+    LoadPicture(background.toStdString(), trial, FormOfBackGround->Image1->Use());
     FormOfTexture->LoadPictureFile(texture);
     FormOfBackGround->LoadPictureFile(background);
     const ParameterTexts& p = scene.parameters;
