@@ -1,6 +1,7 @@
 #include "panel/control_panel.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
 
@@ -104,6 +105,11 @@ bool TControl_Panel::eventFilter(QObject* watched, QEvent* event) {
     // every window gone.
     if (watched == FormOfBackGround && event->type() == QEvent::Close && InsideNestedLoop()) Exit();
     return QWidget::eventFilter(watched, event);
+}
+
+void TControl_Panel::closeEvent(QCloseEvent* event) {
+    event->accept();
+    RunHandler([this] { Exit(); });
 }
 
 ParameterTexts TControl_Panel::ParameterFields() const {

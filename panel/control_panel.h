@@ -98,6 +98,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The panel's close box (or Alt+F4) ends the program as "Exit" does: a program without
+    // its panel could no longer be steered nor ended.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildForm();

@@ -34,7 +34,8 @@ void TControl_Panel::BuildForm() {
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setFont(FormFont(10));
     move(1, 0);
-    resize(298 - kFrameWidth, 283 - kFrameHeight);
+    // Fixed: maximised, the panel would be an empty sheet kept on top of everything.
+    setFixedSize(298 - kFrameWidth, 283 - kFrameHeight);
 
     Gauge1 = new TGauge(this);
     Gauge1->setGeometry(156, 91, 117, 23);
