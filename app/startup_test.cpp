@@ -78,24 +78,40 @@ TEST_F(StartUp, ExitHidesTheViewAndEndsTheMessageLoopWithStatusZero) {
     EXPECT_FALSE(Draw3D->isVisible());
 }
 
-TEST_F(StartUp, ClosingTheBackgroundWindowEndsTheProgramAndOthersOnlyHide) {
-    bool panelHidden = false, textureHidden = false;
+// Ends the message loop with 1 when nothing else ended it in time.
+class LoopDeadline {
+public:
+    LoopDeadline() {
+        stuck_.setSingleShot(true);
+        QObject::connect(&stuck_, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        stuck_.start(5000);
+    }
+
+private:
+    QTimer stuck_;
+};
+
+TEST_F(StartUp, ClosingTheBackgroundWindowEndsTheProgramAndTheTextureWindowOnlyHides) {
+    bool textureHidden = false;
     QTimer::singleShot(0, [&] {
-        Control_Panel->close();
         FormOfTexture->close();
-        panelHidden = !Control_Panel->isVisible();
         textureHidden = !FormOfTexture->isVisible();
-        // Still running: a queued call after the two closes is still delivered.
+        // Still running: a queued call after the close is still delivered.
         QTimer::singleShot(0, FormOfBackGround, &QWidget::close);
     });
-    QTimer stuck;  // the loop did not end
-    stuck.setSingleShot(true);
-    QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    stuck.start(5000);
+    LoopDeadline deadline;
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_FALSE(FormOfBackGround->isVisible());
-    EXPECT_TRUE(panelHidden);
     EXPECT_TRUE(textureHidden);
+}
+
+// Without its panel the program could be neither steered nor ended: its close box (or
+// Alt+F4) is "Exit".
+TEST_F(StartUp, ClosingThePanelEndsTheProgramAsExitDoes) {
+    QTimer::singleShot(0, Control_Panel, &QWidget::close);
+    LoopDeadline deadline;
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_FALSE(Draw3D->isVisible());
 }
 
 // The sample server of one test, put back to the refusing one afterwards. No proxy: the

@@ -17,6 +17,7 @@
 #include "pictures/picture_file.h"
 #include "pictures/whole_file.h"
 #include "render/render_view.h"
+#include "view/gestures.h"
 #include "view/sun.h"
 
 namespace terrella::cli {
@@ -164,7 +165,8 @@ ViewParameters FrameParameters(const Options& options, int k) {
     values.AlfaLight = Number(texts.AlfaLight);
     values.BetaLight = Number(texts.BetaLight);
     if (options.lookAt) {
-        values.BetaView = options.lookAt->latitude;
+        // The set-up cannot look from the equator itself; the state records the angle used.
+        values.BetaView = options.lookAt->latitude == 0 ? kOffTheEquator : options.lookAt->latitude;
         // Longitude 0 would make the view set-up divide by zero; 360 is the same meridian.
         values.AlfaView = options.lookAt->longitude == 0 ? 360 : options.lookAt->longitude;
     }
@@ -185,6 +187,8 @@ std::string FrameStateFields(const Options& options, const std::vector<FrameReco
         out += i == 0 ? "\n    {" : ",\n    {";
         out += "\"alfa_view\": ";
         out += JsonNumber(f.alfaView);
+        out += ", \"beta_view\": ";
+        out += JsonNumber(f.betaView);
         out += ", \"alfa_light\": ";
         out += JsonNumber(f.alfaLight);
         out += ", \"rows\": " + std::to_string(f.counts.rows) + ", \"texels\": " + std::to_string(f.counts.texels) +
@@ -225,7 +229,7 @@ int RunFrames(const Options& options, std::FILE* err) {
         frame.tables = &tables;
         for (int k = 0; k < options.frames; ++k) {
             const ViewParameters values = FrameParameters(options, k);
-            records.push_back({values.AlfaView, values.AlfaLight, {}});
+            records.push_back({values.AlfaView, values.BetaView, values.AlfaLight, {}});
             view.ViewPicture = writer.TakeFree();
             try {
                 RenderView(view, values, frame, quiet, counts);

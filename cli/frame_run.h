@@ -22,6 +22,7 @@ ViewParameters FrameParameters(const Options& options, int k);
 // What one frame used and what its pass got through.
 struct FrameRecord {
     double alfaView;   // degrees
+    double betaView;   // degrees
     double alfaLight;  // degrees, before the pass converts it
     RenderCounts counts;
 };

@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cmath>
+
 #include "cli/cli_test_fixture.h"
 #include "cli/options.h"
 #include "pictures/qt_picture.h"
@@ -162,6 +164,61 @@ TEST_F(FramesTest, TheSunsLightAndTheViewFromAboveAPointAreSingleRunsOfTheirAngl
     EXPECT_TRUE(Load(Path("sun.png")) == single);
     EXPECT_EQ(state.value(u"Light").toArray(), singleState.value(u"Light").toArray());
 }
+
+// The point under the eye, from the eye's place in the state (not from the angles the view
+// was set up with): latitude and longitude in degrees, the longitude within (-180, 180].
+struct MapPoint {
+    double latitude, longitude;
+};
+
+MapPoint SubObserverPoint(const QJsonObject& state) {
+    const QJsonArray eye = state.value(u"Eye").toArray();
+    const double x = eye[0].toDouble(), y = eye[1].toDouble(), z = eye[2].toDouble();
+    return {std::atan2(z, std::hypot(x, y)) * 180 / M_PI, std::atan2(y, x) * 180 / M_PI};
+}
+
+// The longitude's difference brought into [-180, 180).
+double LongitudeApart(double a, double b) { return std::remainder(a - b, 360.0); }
+
+struct LookAtCase {
+    const char* name;
+    const char* point;  // LAT,LON as typed
+    double latitude, longitude;
+};
+
+class LookAt : public FramesTest, public testing::WithParamInterface<LookAtCase> {};
+
+// The eye stands above the point asked for, in every quadrant of longitude and in both
+// hemispheres; on the equator a hundredth of a degree north of it, as the state records.
+TEST_P(LookAt, PutsTheEyeAboveThePoint) {
+    const LookAtCase& c = GetParam();
+    const Finished run = Start(Inputs() << QStringLiteral("--look-at") << QLatin1String(c.point) << QStringLiteral("-o")
+                                        << Path("look.png") << QStringLiteral("--state") << Path("look.json"));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QJsonObject state = ReadState(Path("look.json"));
+    EXPECT_TRUE(state.value(u"error").isNull());
+    const MapPoint seen = SubObserverPoint(state);
+    const double usedLatitude = c.latitude == 0 ? 0.01 : c.latitude;
+    EXPECT_NEAR(seen.latitude, usedLatitude, 1e-9);
+    if (std::fabs(c.latitude) < 90) {
+        EXPECT_NEAR(LongitudeApart(seen.longitude, c.longitude), 0, 1e-9);
+    }
+    const QJsonObject frame = state.value(u"frames").toArray().at(0).toObject();
+    EXPECT_EQ(frame.value(u"beta_view").toDouble(), usedLatitude);
+    EXPECT_NEAR(LongitudeApart(frame.value(u"alfa_view").toDouble(), c.longitude), 0, 1e-12);
+    EXPECT_GT(frame.value(u"visible").toInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, LookAt,
+    testing::Values(LookAtCase{"NorthEast", "40,30", 40, 30}, LookAtCase{"NorthFarEast", "25.5,135", 25.5, 135},
+                    LookAtCase{"NorthWest", "60,-75", 60, -75}, LookAtCase{"NorthFarWest", "10,-170", 10, -170},
+                    LookAtCase{"SouthEast", "-33.9,18.4", -33.9, 18.4}, LookAtCase{"SouthFarEast", "-45,170", -45, 170},
+                    LookAtCase{"SouthWest", "-23,-43", -23, -43}, LookAtCase{"SouthFarWest", "-70,-120", -70, -120},
+                    LookAtCase{"EquatorAtGreenwich", "0,0", 0, 0}, LookAtCase{"EquatorEast", "0,100", 0, 100},
+                    LookAtCase{"EquatorWest", "0,-60", 0, -60}, LookAtCase{"LongitudeBeyondAHalfTurn", "35,250", 35, 250},
+                    LookAtCase{"SouthPole", "-90,10", -90, 10}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct PatternCase {
     const char* name;

@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <set>
@@ -149,6 +150,7 @@ std::string ReadLookAt(const std::string&, const std::string& value, Options& op
     const std::optional<double> latitude = parts.size() == 2 ? Number(parts[0]) : std::nullopt;
     const std::optional<double> longitude = parts.size() == 2 ? Number(parts[1]) : std::nullopt;
     if (!latitude || !longitude) return "option --look-at: " + Quoted(value) + " is not LAT,LON in degrees";
+    if (std::fabs(*latitude) > 90) return "option --look-at: latitude " + parts[0] + " is outside [-90, 90]";
     options.lookAt = Options::LookAt{*latitude, *longitude};
     return "";
 }

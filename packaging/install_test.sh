@@ -41,7 +41,10 @@ mkdir "$work/elsewhere"
 cmp -s "$work/elsewhere/view.png" "$build/packaging/default-view.png" || fail "the installed render differs from the default view"
 [ "$("$prefix/bin/terrella-render" --version)" = "terrella-render $version" ] || fail "terrella-render --version"
 
-desktop-file-validate "$share/applications/$app_id.desktop" || fail "desktop-file-validate"
+# Clean: not even a hint (two main categories would list the program twice in a menu).
+desktop-file-validate "$share/applications/$app_id.desktop" > "$work/desktop-entry.txt" 2>&1 ||
+    { cat "$work/desktop-entry.txt"; fail "desktop-file-validate"; }
+[ ! -s "$work/desktop-entry.txt" ] || { cat "$work/desktop-entry.txt"; fail "desktop-file-validate hints"; }
 # A scene file is of the type the desktop entry opens.
 mkdir -p "$work/mime/packages" && cp "$share/mime/packages/$app_id.xml" "$work/mime/packages/"
 update-mime-database "$work/mime" || fail "update-mime-database"

@@ -1,8 +1,10 @@
 #include "panel/control_panel.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTimer>
 
 #include <unistd.h>
 #include <cstdio>
@@ -106,6 +108,17 @@ bool TControl_Panel::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void TControl_Panel::closeEvent(QCloseEvent* event) {
+    event->accept();
+    RunHandler([this] { Exit(); });
+}
+
+void TControl_Panel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    QWidget::changeEvent(event);
+}
+
 ParameterTexts TControl_Panel::ParameterFields() const {
     ParameterTexts texts;
     for (const Parameter& parameter : kParameters) texts.*parameter.text = Text(ParameterField(parameter));
@@ -136,6 +149,11 @@ void TControl_Panel::LightFromTheSunNow() {
 }
 
 void TControl_Panel::Plocha() {
+    if (waitingForSamples_) {
+        // No pictures yet: the render follows once they are loaded.
+        startWhenLoaded_ = true;
+        return;
+    }
     struct Depth {
         int& depth;
         explicit Depth(int& d) : depth(++d) {}
@@ -192,8 +210,15 @@ void TControl_Panel::SetDraw3D() {
     // works; the loads below still wait for both.
     show();
     waitingForSamples_ = true;
+    SamplesNote->show();
     RunBesideTheEventLoop([fetch = folders.fetch] { DownloadSamples(fetch); });
+    SamplesNote->hide();
     waitingForSamples_ = false;
+    if (startWhenLoaded_) {
+        // After the loads below, which may fail and leave this handler.
+        startWhenLoaded_ = false;
+        QTimer::singleShot(0, this, [this] { RunHandler([this] { Plocha(); }); });
+    }
     const QString conus = QString::fromStdString(FindPicture(folders, "Conus.bmp"));
     const QString earthMap = QString::fromStdString(FindPicture(folders, "EarthMap.bmp"));
     OpenDialog1->InitialDir = conus.left(conus.lastIndexOf(u'/') + 1);  // where the pictures are

@@ -54,6 +54,8 @@ public:
     TEdit* EditD;
     QPushButton* LoadingButton;
     QPushButton* Button1;
+    // Shown while the sample pictures are being fetched at start.
+    QLabel* SamplesNote;
     std::unique_ptr<TOpenDialog> OpenDialog1;
     // Turning the globe, moving the light and zooming with the hand in the view window;
     // made with the view window by SetDraw3D.
@@ -98,6 +100,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The panel's close box (or Alt+F4) ends the program as "Exit" does: a program without
+    // its panel could no longer be steered nor ended.
+    void closeEvent(QCloseEvent* event) override;
+    // Its size is fixed: a window manager's "maximise" (a double click on the title, a key)
+    // is undone.
+    void changeEvent(QEvent* event) override;
 
 private:
     void BuildForm();
@@ -106,6 +114,7 @@ private:
     void Connect();
     int renderDepth_ = 0;
     bool waitingForSamples_ = false;
+    bool startWhenLoaded_ = false;  // "Start" was pressed while the samples were fetched
     SweepTablesCache renderTables_;
     std::array<TEdit*, kParameterCount> parameterFields_{};
 };

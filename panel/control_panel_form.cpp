@@ -31,10 +31,13 @@ QPushButton* Button(QWidget* parent, const QString& caption, int left, int top) 
 
 void TControl_Panel::BuildForm() {
     setWindowTitle(QStringLiteral("Control Panel"));
-    setWindowFlag(Qt::WindowStaysOnTopHint);
+    // No maximise button: maximised, the panel would be an empty sheet kept on top of
+    // everything.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setFont(FormFont(10));
     move(1, 0);
-    resize(298 - kFrameWidth, 283 - kFrameHeight);
+    setFixedSize(298 - kFrameWidth, 283 - kFrameHeight);
 
     Gauge1 = new TGauge(this);
     Gauge1->setGeometry(156, 91, 117, 23);
@@ -68,6 +71,9 @@ void TControl_Panel::BuildForm() {
     LoadingButton->hide();
     Button1 = Button(this, QStringLiteral("BackGround Loading"), 157, 125);
     Button1->hide();
+    SamplesNote = Label(this, QStringLiteral("Fetching the sample pictures\u2026"), 13, 228, 272, 20);
+    SamplesNote->setFont(FormFont(11));
+    SamplesNote->hide();
     OpenDialog1 = std::make_unique<TOpenDialog>(this);
     OpenDialog1->Filter = QStringLiteral("supported files *.png; *.bmp|*.png;*bmp|*.png|*.png|*.bmp|*.bmp");
 }

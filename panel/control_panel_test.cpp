@@ -185,6 +185,23 @@ TEST_F(ControlPanel, IsASmallWindowOnTopWithAHiddenDisabledGauge) {
     EXPECT_LE(QFontMetrics(Control_Panel->Gauge1->font()).height(), 16);
 }
 
+// Maximised or stretched, the panel would be an empty sheet kept on top of everything.
+TEST_F(ControlPanel, KeepsItsSizeWhenMaximisedOrResized) {
+    const QSize designed(298 - kFrameWidth, 283 - kFrameHeight);
+    ASSERT_EQ(Control_Panel->size(), designed);
+    EXPECT_FALSE(Control_Panel->windowFlags() & Qt::WindowMaximizeButtonHint);
+    for (const auto show : {&QWidget::showMaximized, &QWidget::showFullScreen}) {
+        (Control_Panel->*show)();
+        QTest::qWait(50);
+        EXPECT_EQ(Control_Panel->size(), designed);
+        EXPECT_FALSE(Control_Panel->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+    }
+    Control_Panel->resize(900, 700);
+    EXPECT_EQ(Control_Panel->size(), designed);
+    Control_Panel->showNormal();
+    EXPECT_EQ(Control_Panel->pos(), QPoint(1, 0));
+}
+
 TEST_F(ControlPanel, TabMovesThroughTheFieldsInTheDesignedOrder) {
     TControl_Panel& p = *Control_Panel;
     p.activateWindow();

@@ -10,6 +10,8 @@ namespace terrella {
 namespace {
 const QColor kBar(0, 0, 255);             // blue
 const QColor kBackground(192, 192, 192);  // silver
+const QColor kTextOnBar(255, 255, 255);
+const QColor kTextOnBackground(0, 0, 0);
 }  // namespace
 
 TGauge::TGauge(QWidget* parent) : QWidget(parent) {
@@ -40,14 +42,14 @@ void TGauge::paintEvent(QPaintEvent* /*event*/) {
     rest.setLeft(bar.right() + 1);
     painter.fillRect(rest, kBackground);
     painter.fillRect(bar, kBar);
-    // The text in the bar's colour over silver and in silver over the bar, so that it
-    // reads over both.
+    // The text black over silver and white over the bar, so that it reads where the bar
+    // passes it (silver on blue, thin and smoothed, looked blue on blue).
     const QString text = QString::number(PercentDone()) + u'%';
     painter.setClipRect(rest);
-    painter.setPen(kBar);
+    painter.setPen(kTextOnBackground);
     painter.drawText(inside, Qt::AlignCenter, text);
     painter.setClipRect(bar);
-    painter.setPen(kBackground);
+    painter.setPen(kTextOnBar);
     painter.drawText(inside, Qt::AlignCenter, text);
 }
 

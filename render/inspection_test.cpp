@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numeric>
 #include <random>
 #include <string>
@@ -251,6 +252,25 @@ TEST(InspectionTexelProbe, FindsWhereATexelLandsOrThatItFacesAway) {
     ASSERT_EQ(second.texels[2].visits.size(), 1u);
     EXPECT_FALSE(second.texels[2].visits[0].visible);
     EXPECT_LT(second.texels[2].visits[0].normalDot, 0);
+}
+
+// The texture window's grid puts a longitude and a latitude where the pass took them from:
+// each probed texel's own Phi and Theta fall inside that very texel.
+TEST(InspectionTexelProbe, TheGridsPlacesAreThoseOfThePass) {
+    Inspection inspection(1024, 768);
+    // Not column 1069, the row's last texel, at 360°: the meridian of column 1070 again.
+    const int columns[] = {0, 1, 1068, 1070, 1071, 1581, 2047}, rows[] = {0, 1, 511, 512, 1022, 1023};
+    for (int column : columns)
+        for (int row : rows) inspection.ProbeTexel(column, row);
+    InspectPass(Inputs({}), MapTexture(), 2048, 1024, Background(), inspection);
+    for (const TexelProbe& probe : inspection.texels) {
+        ASSERT_FALSE(probe.visits.empty()) << probe.column << "," << probe.row;
+        const TexelVisit& visit = probe.visits.front();
+        const double column = TextureColumnOf(visit.phi * 180 / M_PI, 2048);
+        const double row = TextureRowOf(visit.theta * 180 / M_PI, 1024);
+        EXPECT_NEAR(column, probe.column + 0.5, 1e-6) << probe.column << "," << probe.row;
+        EXPECT_NEAR(row, probe.row + 0.5, 1e-6) << probe.column << "," << probe.row;
+    }
 }
 
 // The desktop runs the last pass again from the state it left: the light angles, turned to

@@ -1,6 +1,7 @@
 #pragma once
 // The render pass: the background into the view picture, then every texel of the texture
 // onto the globe, south pole first, each visible one shaded and written to its pixel.
+#include <cmath>
 #include <cstdint>
 
 #include "render/shading.h"
@@ -49,6 +50,16 @@ void RenderPass(TDraw3D& view, const Picture& texture, int width, int height, co
 
 // The texture column of longitude 0, where every latitude row starts.
 inline constexpr int kFirstColumn = 1070;
+// Where the pass puts a longitude and a latitude (degrees, east and north positive) on a
+// width x height texture: the texture column and row, continuous (a texel spans [c, c + 1)).
+// Longitudes step by 360° / (width − 1) from kFirstColumn, wrapping at width; latitudes by
+// 180° / (height − 1) from the south pole, the bottom row.
+inline double TextureColumnOf(double longitudeDegrees, int width) {
+    const double east = std::fmod(std::fmod(longitudeDegrees, 360.0) + 360.0, 360.0);
+    return std::fmod(kFirstColumn + east / 360 * (width - 1) + 0.5, double(width));
+}
+inline double TextureRowOf(double latitudeDegrees, int height) { return (90 - latitudeDegrees) / 180 * (height - 1) + 0.5; }
+
 // Texture rows between two repaints of the view.
 inline constexpr int kRefreshRows = 50;
 

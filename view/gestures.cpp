@@ -43,10 +43,23 @@ double TurnDegrees(double pixels, double pixelsPerUnit) {
 // shows, moves the other way when the horizontal angle changes.
 double AcrossSign(double betaDegrees) { return std::cos(betaDegrees * double(kDegree)) < 0 ? 1 : -1; }
 
-ParameterTexts WithView(ParameterTexts texts, double alfa, double beta) {
+// The vertical view angle the hand moved from `from` towards `to`, in hundredths. The hand
+// never turns the eye over a pole: from the front it stays within [-89.99, 89.99], and an
+// angle typed beyond a pole stays beyond it. The equator, 0, which the set-up cannot take,
+// is stepped over in the direction of the move (upwards when there is none).
+long long HandVertical(double from, double to) {
+    constexpr long long kQuarter = kFullTurn / 4, kHalf = kFullTurn / 2;
+    if (from > 90) return std::clamp(Hundredths(to), kQuarter + 1, kHalf - 1);
+    if (from < -90) return std::clamp(Hundredths(to), -kHalf + 1, -kQuarter - 1);
+    const long long beta = std::clamp(Hundredths(to), -kQuarter + 1, kQuarter - 1);
+    if (beta != 0) return beta;
+    return Hundredths(to < from ? -kOffTheEquator : kOffTheEquator);
+}
+
+ParameterTexts WithView(ParameterTexts texts, double alfa, double betaFrom, double betaTo) {
     const long long a = OneTurn(alfa);
     texts.AlfaView = GridText(a == 0 ? kFullTurn : a);  // 0 is the meridian of 360
-    texts.BetaView = GridText(std::clamp(Hundredths(beta), 1LL, kFullTurn / 2 - 1));
+    texts.BetaView = GridText(HandVertical(betaFrom, betaTo));
     return texts;
 }
 
@@ -69,7 +82,7 @@ std::string GestureFieldText(double value) {
 ParameterTexts TurnView(const ParameterTexts& atPress, double right, double down, int width, int height) {
     const TDraw3D window = WorldWindow(atPress, width, height);
     const double alfa = Number(atPress.AlfaView), beta = Number(atPress.BetaView);
-    return WithView(atPress, alfa + AcrossSign(beta) * TurnDegrees(right, window.SX),
+    return WithView(atPress, alfa + AcrossSign(beta) * TurnDegrees(right, window.SX), beta,
                     beta + TurnDegrees(down, window.SY));
 }
 
@@ -81,7 +94,7 @@ ParameterTexts MoveLight(const ParameterTexts& atPress, double right, double dow
 
 ParameterTexts StepView(const ParameterTexts& texts, int right, int down) {
     const double beta = Number(texts.BetaView);
-    return WithView(texts, Number(texts.AlfaView) + AcrossSign(beta) * kKeyStepDegrees * right,
+    return WithView(texts, Number(texts.AlfaView) + AcrossSign(beta) * kKeyStepDegrees * right, beta,
                     beta + kKeyStepDegrees * down);
 }
 

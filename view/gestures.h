@@ -9,6 +9,10 @@
 
 namespace terrella {
 
+// The view set-up cannot take the vertical view angle 0 (it would divide by zero): a view from
+// the equator is drawn from this many degrees off it, the fields' last decimal.
+inline constexpr double kOffTheEquator = 0.01;
+
 // Degrees a key turns the view or moves the light.
 inline constexpr int kKeyStepDegrees = 5;
 // How much one wheel notch (or the + key) narrows the world window.
@@ -27,8 +31,10 @@ std::string GestureFieldText(double value);
 // The pointer moved `right` and `down` pixels since the press, when the fields read `atPress`;
 // the view picture is width x height. The globe turns as a hand on it would turn it: its
 // equator follows the pointer across, its front follows it up and down. The horizontal angle
-// stays within (0, 360] (0 itself is the same meridian as 360, which the set-up can take),
-// the vertical one within [0.01, 179.99], where the projection matches the eye.
+// stays within (0, 360] (0 itself is the same meridian as 360, which the set-up can take);
+// the vertical one reaches every latitude within [-89.99, 89.99] and stops there, short of
+// the poles, and steps over 0, the equator, which the set-up cannot take. An angle typed
+// beyond a pole (upside down) stays beyond it, within (90, 180) or (-180, -90).
 ParameterTexts TurnView(const ParameterTexts& atPress, double right, double down, int width, int height);
 
 // The same for the light: its lit point follows the pointer. The horizontal light angle stays

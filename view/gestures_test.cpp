@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "numeric/number_text.h"
@@ -88,6 +90,10 @@ const DragCase kDrags[] = {
     {"ZoomedInRight", Texts("200", "60", "-1", "1", "0"), 9, 0},
     {"MirroredRight", Texts("10", "25", "2.5", "-4.5"), 9, 0},
     {"MirroredDown", Texts("10", "25", "-4.5", "2.5", "2.5"), 0, 9},
+    {"SouthernRight", Texts("10", "-25"), 9, 0},
+    {"SouthernUp", Texts("10", "-25"), 0, -9},
+    {"SouthernDown", Texts("250", "-60"), 0, 9},
+    {"NearTheSouthPoleLeft", Texts("120", "-80"), -9, 0},
 };
 
 class Drag : public testing::TestWithParam<DragCase> {};
@@ -169,8 +175,15 @@ INSTANTIATE_TEST_SUITE_P(
                     StepCase{"ViewPast360", false, "358.5", "25", -1, 0, "3.5", "25"},
                     StepCase{"ViewTypedBeyondATurn", false, "-30.25", "25", 0, 0, "329.75", "25"},
                     StepCase{"ViewUpsideDownTurnsTheOtherWay", false, "10", "150", 1, 0, "15", "150"},
-                    StepCase{"ViewStopsAboveTheEquator", false, "10", "3", 0, -1, "10", "0.01"},
+                    StepCase{"ViewCrossesTheEquator", false, "10", "3", 0, -1, "10", "-2"},
+                    StepCase{"ViewStepsOverTheEquatorSouthwards", false, "10", "5", 0, -1, "10", "-0.01"},
+                    StepCase{"ViewStepsOverTheEquatorNorthwards", false, "10", "-5", 0, 1, "10", "0.01"},
+                    StepCase{"ViewOffATypedEquator", false, "10", "0", 1, 0, "5", "0.01"},
+                    StepCase{"ViewStopsShortOfTheNorthPole", false, "10", "87", 0, 1, "10", "89.99"},
+                    StepCase{"ViewStopsShortOfTheSouthPole", false, "10", "-87", 0, -1, "10", "-89.99"},
+                    StepCase{"ViewSouthernRight", false, "10", "-40", 1, 0, "5", "-40"},
                     StepCase{"ViewStopsBeforeTheFarSide", false, "10", "178", 0, 1, "10", "179.99"},
+                    StepCase{"ViewBeyondThePoleStaysThere", false, "10", "92", 0, -1, "10", "90.01"},
                     StepCase{"LightRight", true, "49", "13", 1, 0, "54", "13"},
                     StepCase{"LightUp", true, "49", "13", 0, -1, "49", "18"},
                     StepCase{"LightPast360", true, "357", "13", 1, 0, "2", "13"},
@@ -190,13 +203,35 @@ TEST(ViewDrag, EveryTurnCanBeSetUp) {
         EXPECT_EQ(after.AlfaView, "360");
         EXPECT_NO_THROW(RenderedView(after));
     }
+    // Exactly onto the equator, which the set-up cannot take: stepped over, southwards.
+    const double ontoEquator = -25 * 2 * start.SY * M_PI / 180;
+    for (double down : {ontoEquator, std::nextafter(ontoEquator, 0.0), std::nextafter(ontoEquator, -1e9)}) {
+        const ParameterTexts after = TurnView(texts, 0, down, kWidth, kHeight);
+        EXPECT_EQ(after.BetaView, "-0.01");
+        EXPECT_NO_THROW(RenderedView(after));
+    }
+    double southmost = 0, northmost = 0;
     for (double right = -3000; right <= 3000; right += 0.37)
         for (double down : {-2000.0, -130.3, 0.0, 171.1, 2000.0}) {
             const ParameterTexts after = TurnView(texts, right, down, kWidth, kHeight);
             const double alfa = Number(after.AlfaView), beta = Number(after.BetaView);
-            ASSERT_TRUE(alfa > 0 && alfa <= 360 && beta > 0 && beta < 180) << right << "," << down;
+            ASSERT_TRUE(alfa > 0 && alfa <= 360 && beta != 0 && std::fabs(beta) < 90) << right << "," << down;
             ASSERT_NO_THROW(RenderedView(after)) << after.AlfaView << " " << after.BetaView;
+            southmost = std::min(southmost, beta);
+            northmost = std::max(northmost, beta);
         }
+    // Every latitude, short of the poles, by a drag from the default view.
+    EXPECT_EQ(southmost, -89.99);
+    EXPECT_EQ(northmost, 89.99);
+    // Through the equator a hundredth at a time: every latitude near it, and never 0.
+    std::set<std::string> nearTheEquator;
+    for (double down = -140; down <= -115; down += 0.05) {
+        const ParameterTexts after = TurnView(texts, 0, down, kWidth, kHeight);
+        ASSERT_NE(after.BetaView, "0");
+        if (std::fabs(Number(after.BetaView)) <= 0.05) nearTheEquator.insert(after.BetaView);
+    }
+    EXPECT_EQ(nearTheEquator, (std::set<std::string>{"-0.05", "-0.04", "-0.03", "-0.02", "-0.01", "0.01", "0.02",
+                                                      "0.03", "0.04", "0.05"}));
 }
 
 struct ZoomCase {

@@ -19,6 +19,7 @@ void TImage::LoadFromFile(const QString& fileName) {
     fileName_ = fileName;
     if (AutoSize && !Bitmap().Empty()) resize(Bitmap().Width(), Bitmap().Height());
     update();
+    if (PictureLoaded) PictureLoaded();
 }
 
 void TImage::ReleaseAfterRender() {

@@ -22,6 +22,8 @@ public:
 
     // When on, the control takes the size of every picture of at least 1 x 1 loaded into it.
     bool AutoSize = false;
+    // Called after every picture loaded into the control (another view of it follows).
+    std::function<void()> PictureLoaded;
 
     // What a loaded picture must be to be taken (a background, a texture), asked at each load.
     std::function<PictureUse()> Use = [] { return kAnyPicture; };

@@ -10,6 +10,7 @@
 #include "windows/form_font.h"
 #include "windows/inspector.h"
 #include "pictures/qt_picture.h"
+#include "windows/background_window.h"
 #include "windows/texture_window.h"
 
 namespace terrella {
@@ -17,11 +18,22 @@ namespace {
 
 QString AskSaveFile(QWidget* parent, const QString& folder) {
     QFileDialog dialog(parent, QStringLiteral("Save the view"), folder);
+    // Above the panel, which stays on top of every ordinary window.
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.selectFile(QStringLiteral("view.png"));
     dialog.setNameFilters({QStringLiteral("PNG picture (*.png)"), QStringLiteral("Bitmap picture (*.bmp)")});
     dialog.setDefaultSuffix(QStringLiteral("png"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().front();
+}
+
+// Shown (also after its close box hid it) and raised above the view, where it stands.
+void BringToFront(QWidget* window) {
+    if (!window) return;
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 }  // namespace
@@ -53,11 +65,22 @@ TViewWindow::TViewWindow()
     addAction(SaveAction);
     connect(SaveAction, &QAction::triggered, this, [this] { RunHandler([this] { SaveView(); }); });
     Inspector = new TInspector(*this);
-    if (FormOfTexture) Inspector->WatchTexture(FormOfTexture->Image1);
+    if (FormOfTexture) {
+        Inspector->WatchTexture(FormOfTexture->Image1);
+        connect(FormOfTexture, &TFormOfTexture::TexelPicked, Inspector,
+                [inspector = Inspector](int column, int row) { inspector->ProbeTexel(column, row); });
+    }
     ContextMenu->addSeparator();
     ContextMenu->addAction(Inspector->InspectAction);
     ContextMenu->addAction(Inspector->CoverageAction);
     ContextMenu->addAction(Inspector->OverlaysAction);
+    // The picture windows lie under the view, where their places put them; "Load…", a drop
+    // and Ctrl+click on a texel need them in front.
+    ContextMenu->addSeparator();
+    ShowBackgroundAction = ContextMenu->addAction(QStringLiteral("Show background window"));
+    connect(ShowBackgroundAction, &QAction::triggered, this, [] { BringToFront(FormOfBackGround); });
+    ShowTextureAction = ContextMenu->addAction(QStringLiteral("Show texture window"));
+    connect(ShowTextureAction, &QAction::triggered, this, [] { BringToFront(FormOfTexture); });
 }
 
 void TViewWindow::InitPicture(int width, int height) {
@@ -69,9 +92,11 @@ void TViewWindow::InitPicture(int width, int height) {
 }
 
 QString TViewWindow::SaveFolder() const {
-    if (!lastSaveFolder_.isEmpty()) return lastSaveFolder_;
-    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    return pictures.isEmpty() ? QDir::homePath() : pictures;
+    // A folder that does not exist would be taken by the dialog as a file name in its parent.
+    for (const QString& folder :
+         {lastSaveFolder_, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)})
+        if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
+    return QDir::homePath();
 }
 
 void TViewWindow::SaveView() {

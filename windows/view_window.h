@@ -36,7 +36,9 @@ public:
     // that has a shortcut is also added to the window (addAction) so that the shortcut
     // works while the menu is closed.
     QMenu* ContextMenu;
-    QAction* SaveAction;  // "Save view…", Ctrl+S
+    QAction* SaveAction;            // "Save view…", Ctrl+S
+    QAction* ShowBackgroundAction;  // "Show background window": raised above the view
+    QAction* ShowTextureAction;     // "Show texture window", likewise
 
     // Asks where to save the view, starting in `folder`; an empty name cancels. A save
     // dialog by default.
@@ -44,7 +46,8 @@ public:
     // The view picture into a PNG or BMP file chosen by ChooseSaveFile, by its extension,
     // written whole or not at all.
     void SaveView();
-    // Where the next save starts: the folder last saved to, else the user's pictures folder.
+    // Where the next save starts: the folder last saved to, else the user's pictures folder,
+    // else the home folder: the first that exists. The dialog offers "view.png" there.
     QString SaveFolder() const;
 
 protected:

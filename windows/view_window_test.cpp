@@ -4,12 +4,17 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
 #include "panel/control_panel.h"
 #include "pictures/qt_picture.h"
+#include "windows/background_window.h"
+#include "windows/texture_window.h"
 #include "testsupport/desktop_fixture.h"
 
 namespace terrella {
@@ -81,13 +86,16 @@ TEST_F(ViewWindow, CancellingTheSaveWritesNothing) {
 }
 
 TEST_F(ViewWindow, ItsContextMenuOffersSaveViewWithCtrlS) {
-    // "Save view…", the inspector's items after a separator, then what the panel adds
-    // ("Light from the Sun now", panel/render_test.cpp).
+    // "Save view…", the inspector's items after a separator, the picture windows' items, then
+    // what the panel adds ("Light from the Sun now", panel/render_test.cpp; the scenes).
     QStringList texts;
     for (const QAction* action : Draw3D->ContextMenu->actions()) texts << action->text();
     EXPECT_EQ(texts, (QStringList{QStringLiteral("Save view…"), QString(), QStringLiteral("Inspect pixel"),
-                                  QStringLiteral("Show coverage"), QStringLiteral("Show overlays"),
-                                  QStringLiteral("Light from the Sun now")}));
+                                  QStringLiteral("Show coverage"), QStringLiteral("Show overlays"), QString(),
+                                  QStringLiteral("Show background window"), QStringLiteral("Show texture window"),
+                                  QStringLiteral("Light from the Sun now"), QString(),
+                                  QStringLiteral("Open scene…"), QStringLiteral("Save scene…"),
+                                  QStringLiteral("Reset to defaults")}));
     QAction* save = Draw3D->ContextMenu->actions().front();
     EXPECT_EQ(save, Draw3D->SaveAction);
     EXPECT_EQ(save->text(), "Save view…");
@@ -127,9 +135,74 @@ TEST_F(ViewWindow, SaveStartsInThePicturesFolderThenWhereTheLastSaveWent) {
     };
     Draw3D->SaveView();
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    EXPECT_EQ(offered, (QStringList{pictures.isEmpty() ? QDir::homePath() : pictures, folder.path(), folder.path(),
-                                    folder.filePath("sub")}));
+    EXPECT_EQ(offered, (QStringList{QFileInfo(pictures).isDir() ? pictures : QDir::homePath(), folder.path(),
+                                    folder.path(), folder.filePath("sub")}));
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(' ').toStdString();
+}
+
+// HOME set to a folder of the test's own for the length of one test.
+class HomeSet {
+public:
+    explicit HomeSet(const QString& home) : saved_(qgetenv("HOME")), savedConfig_(qgetenv("XDG_CONFIG_HOME")) {
+        qputenv("HOME", home.toUtf8());
+        qunsetenv("XDG_CONFIG_HOME");  // no user-dirs.dirs naming another pictures folder
+    }
+    ~HomeSet() {
+        qputenv("HOME", saved_);
+        if (savedConfig_.isNull()) qunsetenv("XDG_CONFIG_HOME");
+        else qputenv("XDG_CONFIG_HOME", savedConfig_);
+    }
+
+private:
+    QByteArray saved_, savedConfig_;
+};
+
+// The real dialog, accepted as it opens: with no Pictures folder it starts in the home folder,
+// which exists, with "view.png" as the name (Enter writes home/view.png, not home/Pictures.png),
+// and it is kept above the panel, which stays on top of ordinary windows.
+TEST_F(ViewWindow, TheSaveDialogStartsInAnExistingFolderWithViewPngAboveThePanel) {
+    HomeSet home(folder.path());
+    ASSERT_FALSE(QFileInfo::exists(folder.filePath("Pictures")));
+    QString startedIn, named;
+    bool onTop = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        startedIn = dialog->directory().absolutePath();
+        named = dialog->selectedFiles().value(0);
+        onTop = dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    Draw3D->SaveAction->trigger();
+    EXPECT_EQ(startedIn, QDir(folder.path()).absolutePath());
+    EXPECT_EQ(named, QDir(folder.path()).absoluteFilePath("view.png"));
+    EXPECT_TRUE(onTop);
+    Picture saved;
+    LoadPicture(folder.filePath("view.png"), saved);
+    EXPECT_TRUE(saved == Draw3D->View.ViewPicture);
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("Pictures.png")));
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(' ').toStdString();
+}
+
+// The picture windows, under the view from the start (or hidden by their close box), come
+// back in front from the view's menu, at their places.
+TEST_F(ViewWindow, ItsMenuShowsTheBackgroundAndTextureWindowsInFront) {
+    const struct {
+        QAction* action;
+        QWidget* window;
+        QPoint place;
+    } items[] = {{Draw3D->ShowBackgroundAction, FormOfBackGround, QPoint(276, 375)},
+                 {Draw3D->ShowTextureAction, FormOfTexture, QPoint(49, 402)}};
+    for (const auto& item : items) {
+        item.window->close();
+        Draw3D->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Draw3D));
+        ASSERT_TRUE(Draw3D->ContextMenu->actions().contains(item.action));
+        item.action->trigger();
+        EXPECT_TRUE(item.window->isVisible());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(item.window)) << item.action->text().toStdString();
+        EXPECT_EQ(item.window->pos(), item.place);
+    }
 }
 
 }  // namespace

@@ -138,7 +138,10 @@ const gestures = [
   { name: 'DragFromBeyondThePole', from: overThePole, gesture: (t) => core.turnView(t, 9, -9), changed: { AlfaView: '31.76', BetaView: '148.24' } },
   { name: 'LightDrag', from: defaults, gesture: (t) => core.moveLight(t, -70, 80), changed: { AlfaLight: '35.29', BetaLight: '-2.67' }, frame: true },
   { name: 'StepViewPastZero', from: { ...defaults, AlfaView: '3' }, gesture: (t) => core.stepView(t, 1, 0), changed: { AlfaView: '358' } },
-  { name: 'StepViewStopsAboveTheEquator', from: { ...defaults, BetaView: '3' }, gesture: (t) => core.stepView(t, 0, -1), changed: { BetaView: '0.01' } },
+  { name: 'StepViewCrossesTheEquator', from: { ...defaults, BetaView: '3' }, gesture: (t) => core.stepView(t, 0, -1), changed: { BetaView: '-2' } },
+  // Onto the equator, which the set-up cannot take: stepped over, the way the hand went.
+  { name: 'StepViewStepsOverTheEquator', from: { ...defaults, BetaView: '5' }, gesture: (t) => core.stepView(t, 0, -1), changed: { BetaView: '-0.01' } },
+  { name: 'StepViewStopsShortOfTheSouthPole', from: { ...defaults, BetaView: '-87' }, gesture: (t) => core.stepView(t, 0, -1), changed: { BetaView: '-89.99' } },
   { name: 'StepLightStopsAtThePole', from: { ...defaults, BetaLight: '88' }, gesture: (t) => core.stepLight(t, 0, -1), changed: { BetaLight: '90' } },
   { name: 'WheelIn', from: defaults, gesture: (t) => core.wheelZoom(t, 700, 250, 1), changed: { X1: '-3.53', X2: '2.05', Y1: '-1.78' }, frame: true },
   { name: 'WheelOutTwoNotches', from: defaults, gesture: (t) => core.wheelZoom(t, 100, 650, -2), changed: { X1: '-4.89', X2: '6.05', Y1: '-2.95' } },
