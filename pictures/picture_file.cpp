@@ -15,11 +15,7 @@ PictureDecoders StandardDecoders() { return {DecodeBitmap, DecodePng, nullptr}; 
 void LoadPicture(const std::string& fileName, Picture& picture, const PictureUse& use,
                  const PictureDecoders& decoders) {
     // The extension is looked at first: an unknown kind is refused before any open.
-    try {
-        PictureKindOf(fileName);
-    } catch (const Error& e) {
-        throw Error(NamedMessage(fileName, e.what()));
-    }
+    PictureKindOf(fileName);
     const FileContents bytes(fileName);
     picture = DecodePictureFile(fileName, bytes.data(), bytes.size(), use, decoders);
 }

@@ -262,7 +262,7 @@ TEST_F(PictureFileTest, Plain24BitBitmapsGiveWhatQtGives) {
         QImageReader reader(path, "bmp");
         const QImage qt = reader.read().convertToFormat(QImage::Format_ARGB32);
         if (qt.isNull()) {
-            EXPECT_EQ(LoadError(path), name + std::string(".bmp: Bitmap image is not valid"));
+            EXPECT_EQ(LoadError(path), "Bitmap image is not valid");
             continue;
         }
         Picture picture = Previous();
@@ -396,8 +396,7 @@ TEST_F(PictureFileTest, EveryErrorHasItsMessageAndKeepsThePreviousPicture) {
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = Write(QString::fromLatin1(c.name), c.bytes());
-        // Every message names the file.
-        EXPECT_EQ(LoadError(path), c.name + (": " + c.message));
+        EXPECT_EQ(LoadError(path), c.message);
     }
 }
 
@@ -461,7 +460,7 @@ TEST_F(PictureFileTest, AFileThatCannotBeOpenedIsNamedAsPassed) {
     EXPECT_EQ(LoadError(Path(QStringLiteral("folder.bmp"))),
               "Cannot open file " + Path(QStringLiteral("folder.bmp")).toStdString());
     // The extension is looked at first: an unknown kind is refused before any open.
-    EXPECT_EQ(LoadError(QStringLiteral("missing.tif")), "missing.tif: Unknown picture file extension (.tif)");
+    EXPECT_EQ(LoadError(QStringLiteral("missing.tif")), "Unknown picture file extension (.tif)");
 }
 
 TEST_F(PictureFileTest, SavesA24BitBitmapAndAPngThatLoadBackTheSame) {

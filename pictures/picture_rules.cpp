@@ -162,7 +162,11 @@ Picture Decode(std::string_view fileName, const std::uint8_t* bytes, std::size_t
         }
         CheckPictureSize(picture.Width(), picture.Height());
     }
-    CheckPictureUse(picture, use);
+    try {
+        CheckPictureUse(picture, use);
+    } catch (const Error& e) {
+        throw Error(NamedMessage(fileName, e.what()));
+    }
     return picture;
 }
 
@@ -170,12 +174,12 @@ Picture Decode(std::string_view fileName, const std::uint8_t* bytes, std::size_t
 
 Picture DecodePictureFile(std::string_view fileName, const std::uint8_t* bytes, std::size_t size,
                           const PictureUse& use, const PictureDecoders& decoders) {
+    // The loader's own messages stand as they are; only a refusal for the picture's use
+    // (CheckPictureUse) names the file, since the same file may suit another window.
     try {
         return Decode(fileName, bytes, size, use, decoders);
-    } catch (const Error& e) {
-        throw Error(NamedMessage(fileName, e.what()));
     } catch (const std::bad_alloc&) {
-        throw Error(NamedMessage(fileName, kOutOfMemory));
+        throw Error(kOutOfMemory);
     }
 }
 

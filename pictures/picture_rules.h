@@ -65,8 +65,8 @@ PictureUse BackgroundFor(int viewWidth, int viewHeight);
 // Raises "Picture too small for ..." when `picture` is smaller than `use` asks.
 void CheckPictureUse(const Picture& picture, const PictureUse& use);
 
-// A message of the loader about `fileName`, naming its file: "name: message". The
-// message that names the whole path already ("Cannot open file %s") is passed as it stands.
+// A refusal of `fileName` for its use, naming its file: "name: message". The message that
+// names the whole path already ("Cannot open file %s") is passed as it stands.
 std::string NamedMessage(std::string_view fileName, std::string_view message);
 
 // What the loader reads of a bitmap's headers.
@@ -95,7 +95,8 @@ struct PictureDecoders {
 
 // The loader's road for the bytes of the file `fileName`, the same for every front end: the
 // kind by the extension, an empty file an empty picture, a PNG's header, the kind's decoder,
-// the size limits, then what `use` asks. Every message names the file (NamedMessage).
+// the size limits, then what `use` asks. The loader's messages stand as they are; a refusal for
+// the use names the file (NamedMessage).
 Picture DecodePictureFile(std::string_view fileName, const std::uint8_t* bytes, std::size_t size,
                           const PictureUse& use, const PictureDecoders& decoders);
 

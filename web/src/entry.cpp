@@ -309,7 +309,7 @@ public:
         } catch (const Error& e) {
             return e.what();
         } catch (const std::bad_alloc&) {
-            return NamedMessage(name, kOutOfMemory);
+            return kOutOfMemory;
         }
         return "";
     }

@@ -115,10 +115,10 @@ async function dialogText() {
 
 test('a broken picture file shows the loader\'s message and keeps the picture', async () => {
   await page.setInputFiles('#FormOfTexture input[type=file]', { name: 'broken.bmp', mimeType: 'image/bmp', buffer: Buffer.concat([Buffer.from('BM'), Buffer.alloc(60)]) });
-  assert.equal(await dialogText(), 'broken.bmp: Bitmap image is not valid.');
+  assert.equal(await dialogText(), 'Bitmap image is not valid.');
   assert.equal(await page.evaluate(() => document.body.dataset.texture), 'EarthMap.png');
   await page.setInputFiles('#FormOfBackGround input[type=file]', { name: 'sky.gif', mimeType: 'image/gif', buffer: Buffer.from('GIF89a') });
-  assert.equal(await dialogText(), 'sky.gif: Unknown picture file extension (.gif)');
+  assert.equal(await dialogText(), 'Unknown picture file extension (.gif)');
 });
 
 test('an error of a pass shows its message, and the page goes on', async () => {
