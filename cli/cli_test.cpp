@@ -300,6 +300,41 @@ TEST(CliOptions, DefaultsAreThePanelsAndThePicturesBesideTheProgram) {
     EXPECT_TRUE(options.quiet);
 }
 
+// A probed pixel: two whole numbers in the view, each with an optional "+" and blanks around.
+TEST(CliOptions, ProbeIsTwoWholeNumbersInTheView) {
+    const struct {
+        const char* text;
+        std::optional<ScreenPoint> pixel;
+    } cases[] = {
+        {"5,7", ScreenPoint{5, 7}},
+        {" +5 ,\t07\n", ScreenPoint{5, 7}},
+        {"\u00a05,7\u3000", ScreenPoint{5, 7}},
+        {"1023,767", ScreenPoint{1023, 767}},
+        {"-0,0", ScreenPoint{0, 0}},
+        {"1024,0", std::nullopt},
+        {"0,768", std::nullopt},
+        {"-1,0", std::nullopt},
+        {"+-0,0", std::nullopt},
+        {"5.0,7", std::nullopt},
+        {"0x5,7", std::nullopt},
+        {"99999999999,7", std::nullopt},
+        {"5,7,", std::nullopt},
+        {"5 5,7", std::nullopt},
+        {",7", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        cli::Options options;
+        std::string error;
+        const cli::Parsed parsed = cli::ParseArguments({"--probe", c.text, "--state", "s.json", "-o", "v.png"},
+                                                       PictureFolders{}, options, error);
+        ASSERT_EQ(parsed == cli::Parsed::Run, c.pixel.has_value()) << c.text << ": " << error;
+        if (c.pixel) {
+            ASSERT_EQ(options.probes.size(), 1u);
+            EXPECT_EQ(options.probes[0], *c.pixel) << c.text;
+        }
+    }
+}
+
 // Each parameter's option sets that parameter's text as typed, and no other.
 TEST(CliOptions, EveryParameterHasItsOption) {
     for (const Parameter& p : kParameters) {

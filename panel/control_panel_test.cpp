@@ -361,6 +361,20 @@ TEST_F(ControlPanel, ReadsAndWritesAPointUnderACommaLocale) {
     EXPECT_EQ(Draw3D->View.X1, -2.5);
 }
 
+// Each parameter of the table is read from the field the form names after it (EditX1 for X1),
+// and from no other.
+TEST_F(ControlPanel, ReadsEachParameterFromItsOwnField) {
+    for (const Parameter& parameter : kParameters) {
+        auto* field = qobject_cast<QLineEdit*>(Component(("Edit" + std::string(parameter.name)).c_str()));
+        ASSERT_NE(field, nullptr) << parameter.name;
+        field->setText(QStringLiteral("7.25"));
+        ParameterTexts expected;
+        expected.*parameter.text = "7.25";
+        EXPECT_EQ(Control_Panel->ParameterFields(), expected) << parameter.name;
+        field->setText(QString::fromUtf8(parameter.defaultText));
+    }
+}
+
 TEST_F(ControlPanel, SegmentCountChangesNothing) {
     LoadSmallPictures();
     Control_Panel->Start_Button->click();

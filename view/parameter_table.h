@@ -1,8 +1,8 @@
 #pragma once
 // The eight parameters of a render, listed once: the panel builds its fields from this
 // table and reads them through it, the live view writes them, terrella-render takes one
-// option for each and the page one key for each. A parameter added to ParameterTexts,
-// ViewParameters and this table reaches all of them.
+// option for each, a scene file and a link one key for each, the page one text for each.
+// A parameter added to ParameterTexts, ViewParameters and this table reaches all of them.
 #include <cstddef>
 #include <string>
 #include <string_view>
