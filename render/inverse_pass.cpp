@@ -1,0 +1,228 @@
+// The inverse pass: the steps of inverse_mapping.h for every pixel, fast. Steps 1 to 3 are
+// plain double arithmetic, so the pass computes P exactly as the steps do. The angles of
+// step 4 it takes from a cheap arctangent within 1e-14 of the long-double ones; each
+// decision of step 5 (which longitude and latitude, the nearest texel, a blended channel's
+// rounding) it takes only when the angle lies farther than that from the decision's edge,
+// and otherwise runs the steps as written. Step 6 is the pass's own fast shading with its
+// own fallback.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "render/inverse_steps.h"
+#include "render/shading_fast.h"
+
+namespace terrella {
+namespace {
+
+// How far the fast angles may lie from the stored long-double ones, in radians: the
+// arctangent's own error is below 1e-15; ample room above it.
+constexpr double kAngleMargin = 1e-13;
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kHalfPi = 1.5707963267948966;
+constexpr double kPiDouble = 3.141592653589793;
+
+// atan of t in [0, 1] as atan(c) at the nearest c = k/64, from a table, plus the series of
+// atan((t - c) / (1 + t·c)), whose argument is at most 1/128: four terms leave 1e-20.
+struct ArcTangent {
+    double at[65];
+    ArcTangent() {
+        for (int k = 0; k <= 64; ++k) at[k] = double(atanl(k / 64.0L));
+    }
+    // atan2(y, x) within 1e-15; not both zero.
+    double operator()(double y, double x) const {
+        const double ax = std::fabs(x), ay = std::fabs(y);
+        const bool steep = ay > ax;
+        const double t = steep ? ax / ay : ay / ax;
+        const int k = int(t * 64 + 0.5);
+        const double d = (t - k * (1.0 / 64)) / (1 + t * (k * (1.0 / 64)));
+        const double d2 = d * d;
+        double r = at[k] + d * (1 - d2 * (1.0 / 3 - d2 * (0.2 - d2 * (1.0 / 7))));
+        if (steep) r = kHalfPi - r;
+        if (x < 0) r = kPiDouble - r;
+        return y < 0 ? -r : r;
+    }
+};
+const ArcTangent kArcTangent;
+
+// One axis of the tables (longitudes or latitudes): each interval's upper edge and the
+// reciprocal of its length, and a first guess of the interval from the mean step.
+struct Axis {
+    const double* edges = nullptr;  // the angles, ascending
+    int count = 0;                  // of angles
+    std::vector<double> upper, reciprocal;
+    double start = 0, perStep = 0;
+
+    // The interval [edges[j], upper[j]) holding `a`, or -1 when `a` lies within the margin of
+    // an edge or outside the axis.
+    int Interval(double a, int intervals) const {
+        int j = int(std::clamp((a - start) * perStep, 0.0, double(intervals - 1)));
+        while (j + 1 < intervals && edges[j + 1] <= a) ++j;
+        while (j > 0 && edges[j] > a) --j;
+        if (!(a - edges[j] >= kAngleMargin && upper[std::size_t(j)] - a >= kAngleMargin)) return -1;
+        return j;
+    }
+};
+
+struct FastInverse {
+    const Picture& texture;
+    int height;
+    const SweepTables& angles;
+    TextureFilter filter;
+    Axis lon, lat;
+    FastShadingSetup shading;
+
+    FastInverse(const TDraw3D& view, const Picture& texture, int height, const SweepTables& angles,
+                TextureFilter filter)
+        : texture(texture), height(height), angles(angles), filter(filter) {
+        const int n = angles.longitudes;
+        lon.edges = angles.phi.data();
+        lon.count = n;
+        for (int j = 0; j < n; ++j) {
+            const double up = j + 1 < n ? angles.phi[std::size_t(j) + 1] : angles.phi[0] + kTwoPi;
+            lon.upper.push_back(up);
+            lon.reciprocal.push_back(1 / (up - angles.phi[std::size_t(j)]));
+        }
+        lon.start = angles.phi[0];
+        lon.perStep = 1 / view.PhiStep;
+        const int rows = int(angles.theta.size());
+        lat.edges = angles.theta.data();
+        lat.count = rows;
+        for (int i = 0; i + 1 < rows; ++i) {
+            lat.upper.push_back(angles.theta[std::size_t(i) + 1]);
+            lat.reciprocal.push_back(1 / (angles.theta[std::size_t(i) + 1] - angles.theta[std::size_t(i)]));
+        }
+        lat.start = angles.theta[0];
+        lat.perStep = 1 / view.ThetaStep;
+        shading = FastShadingSetup::For(view.Eye, view.Light);
+    }
+
+    // Steps 4 and 5 at P; false, with nothing decided, where the steps as written must decide.
+    bool Texel(TVector p, Colour& colour) const {
+        if (p.x == 0 && p.y == 0) return false;
+        const double a = kArcTangent(p.y, p.x);
+        const double phi = a < 0 ? a + kTwoPi : a;
+        const double theta = kArcTangent(p.z, std::sqrt(p.x * p.x + p.y * p.y));
+        const int j = lon.Interval(phi, lon.count);
+        if (j < 0) return false;
+        const double wx = (phi - lon.edges[j]) * lon.reciprocal[std::size_t(j)];
+        const double ex = 2 * kAngleMargin * lon.reciprocal[std::size_t(j)] + 1e-15;
+        const int nextLon = j + 1 < lon.count ? j + 1 : 0;
+        int i = 0, nextLat = 0;
+        double wy = 0, ey = 0;
+        const int rows = lat.count;
+        if (theta <= lat.edges[0] - kAngleMargin) {
+        } else if (theta >= lat.edges[rows - 1] + kAngleMargin) {
+            i = nextLat = rows - 1;
+        } else {
+            if (rows < 2 || !(theta > lat.edges[0] + kAngleMargin && theta < lat.edges[rows - 1] - kAngleMargin))
+                return false;
+            i = lat.Interval(theta, rows - 1);
+            if (i < 0) return false;
+            nextLat = i + 1;
+            wy = (theta - lat.edges[i]) * lat.reciprocal[std::size_t(i)];
+            ey = 2 * kAngleMargin * lat.reciprocal[std::size_t(i)] + 1e-15;
+        }
+        int row, column;
+        if (filter == TextureFilter::Nearest) {
+            if (std::fabs(wx - 0.5) <= ex || std::fabs(wy - 0.5) <= ey) return false;
+            colour = FetchTexel(texture, height, angles, wx <= 0.5 ? j : nextLon, wy <= 0.5 ? i : nextLat, row, column);
+            return true;
+        }
+        const Colour c00 = FetchTexel(texture, height, angles, j, i, row, column);
+        const Colour c01 = FetchTexel(texture, height, angles, nextLon, i, row, column);
+        const Colour c10 = FetchTexel(texture, height, angles, j, nextLat, row, column);
+        const Colour c11 = FetchTexel(texture, height, angles, nextLon, nextLat, row, column);
+        // A channel moves by at most 255 times the weights' errors, twice over.
+        const double margin = 600 * (ex + ey) + 1e-9;
+        bool sure = true;
+        const auto channel = [&](std::uint8_t Colour::*c) {
+            const double v = Blend(wx, wy, c00.*c, c01.*c, c10.*c, c11.*c);
+            const double below = std::floor(v);
+            sure = sure && std::fabs(v - below - 0.5) > margin;
+            return std::uint8_t(v - below < 0.5 ? below : below + 1);
+        };
+        colour = {channel(&Colour::red), channel(&Colour::green), channel(&Colour::blue)};
+        return sure;
+    }
+};
+
+void CopyBackground(Picture& view, const Picture& background) {
+    const int columns = std::min(view.Width(), background.Width());
+    for (int y = 0; y < view.Height(); ++y) {
+        std::uint8_t* to = view.ScanLine(y);
+        const std::uint8_t* from = background.ScanLine(y);
+        std::memcpy(to, from, std::size_t(columns) * 3);
+        std::memset(to + std::size_t(columns) * 3, 0xFF, std::size_t(view.Width() - columns) * 3);
+    }
+}
+
+// The render pass's set-up, step for step, so that both mappings see one view state.
+void SetUpPass(TDraw3D& view, int width, int height) {
+    view.SetWindow(view.X1, view.X2, view.Y1, view.Y2);
+    view.SetView(view.Eye, view.AlfaView, view.BetaView, view.D);
+    view.AlfaLight = LightAngleRadians(view.AlfaLight);
+    view.BetaLight = LightAngleRadians(view.BetaLight);
+    view.Light = {StoreDouble(cosl(view.AlfaLight) * cosl(view.BetaLight)),
+                  StoreDouble(sinl(view.AlfaLight) * cosl(view.BetaLight)), StoreDouble(sinl(view.BetaLight))};
+    view.PhiStep = StoreDouble(Divide(Extended(view.PhiEnd) - view.PhiStart, width - 1));
+    view.ThetaStep = StoreDouble(Divide(Extended(view.ThetaEnd) - view.ThetaStart, height - 1));
+    if (width < 1 || height < 1) throw Error(kScanLineOutOfRange);
+}
+
+// The columns a row of the disc can reach at ordinate y, with a pixel to spare each side;
+// the disc test decides within them.
+void DiscColumns(const InverseFrame& frame, double y, int viewWidth, int& from, int& to) {
+    from = 0;
+    to = viewWidth - 1;
+    const double half = std::sqrt(std::max(0.0, 4 - y * y));
+    const double a = frame.ox + frame.sx * half, b = frame.ox - frame.sx * half;
+    const double low = std::min(a, b) - 2, high = std::max(a, b) + 2;
+    if (!(std::isfinite(low) && std::isfinite(high))) return;
+    if (low > from) from = low > to ? to + 1 : int(low);
+    if (high < to) to = high < from ? from - 1 : int(high);
+}
+
+}  // namespace
+
+void InversePass(TDraw3D& view, const Picture& texture, int width, int height, const Picture& background,
+                 TextureFilter filter, SweepTablesCache* tables) {
+    CopyBackground(view.ViewPicture, background);
+    SetUpPass(view, width, height);
+    const int firstColumn = width > kFirstColumn ? kFirstColumn : kFirstColumn % width;
+    const auto angles = tables ? tables->For(view, width, height, firstColumn)
+                               : SweepTables::Compute(view, width, height, firstColumn);
+    CheckInverseTables(*angles);
+
+    const FastInverse fast(view, texture, height, *angles, filter);
+    const InverseFrame frame = InverseFrame::Of(view);
+    const int viewWidth = view.ViewPicture.Width();
+    std::vector<double> planeX(std::size_t(std::max(viewWidth, 0)));
+    for (int c = 0; c < viewWidth; ++c) planeX[std::size_t(c)] = frame.PlaneX(c);
+    for (int r = 0; r < view.ViewPicture.Height(); ++r) {
+        const double y = frame.PlaneY(r);
+        if (!(y * y <= 4)) continue;
+        int from, to;
+        DiscColumns(frame, y, viewWidth, from, to);
+        std::uint8_t* line = view.ViewPicture.ScanLine(r);
+        for (int c = from; c <= to; ++c) {
+            TVector p;
+            if (!frame.VisiblePoint(planeX[std::size_t(c)], y, p)) continue;
+            Colour colour;
+            if (!fast.Texel(p, colour)) {
+                const TexelPlace place = PlaceOf(*angles, LongitudeOf(p), LatitudeOf(p));
+                colour = FilteredTexel(texture, height, *angles, place, filter);
+            }
+            if (!ShadeFast(p.x, p.y, p.z, fast.shading, colour.red, colour.green, colour.blue)) {
+                TVector toCentre, toEye;
+                ShadeExact(p, view.Eye, view.Light, colour.red, colour.green, colour.blue, toCentre, toEye);
+            }
+            line[3 * c] = colour.blue;
+            line[3 * c + 1] = colour.green;
+            line[3 * c + 2] = colour.red;
+        }
+    }
+}
+
+}  // namespace terrella
