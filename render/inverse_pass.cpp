@@ -1,6 +1,6 @@
 // The inverse pass: the steps of inverse_mapping.h for every pixel, fast. Steps 1 to 3 are
 // plain double arithmetic, so the pass computes P exactly as the steps do. The angles of
-// step 4 it takes from a cheap arctangent within 1e-14 of the long-double ones; each
+// step 4 it takes from a cheap arctangent within 1e-10 of the long-double ones; each
 // decision of step 5 (which longitude and latitude, the nearest texel, a blended channel's
 // rounding) it takes only when the angle lies farther than that from the decision's edge,
 // and otherwise runs the steps as written. Step 6 is the pass's own fast shading with its
@@ -17,28 +17,36 @@ namespace terrella {
 namespace {
 
 // How far the fast angles may lie from the stored long-double ones, in radians: the
-// arctangent's own error is below 1e-15; ample room above it.
-constexpr double kAngleMargin = 1e-13;
+// arctangent's own error is below 1e-11; ample room above it.
+constexpr double kAngleMargin = 1e-10;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kPiDouble = 3.141592653589793;
 
-// atan of t in [0, 1] as atan(c) at the nearest c = k/64, from a table, plus the series of
-// atan((t - c) / (1 + t·c)), whose argument is at most 1/128: four terms leave 1e-20.
+// atan of t in [0, 1] from its cubic Taylor polynomial about the nearest c = k/256, whose
+// coefficients a table holds: |t - c| <= 1/512, and the fourth derivative of atan stays below
+// 12 in size, so the remainder is below 12/24 · 512^-4 < 1e-11. No division but t's own.
 struct ArcTangent {
-    double at[65];
+    static constexpr int kSteps = 256;
+    struct Coefficients {
+        double a0, a1, a2, a3;
+    };
+    Coefficients at[kSteps + 1];
     ArcTangent() {
-        for (int k = 0; k <= 64; ++k) at[k] = double(atanl(k / 64.0L));
+        for (int k = 0; k <= kSteps; ++k) {
+            const Extended c = Extended(k) / kSteps, q = 1 / (1 + c * c);
+            at[k] = {double(atanl(c)), double(q), double(-c * q * q), double((3 * c * c - 1) * q * q * q / 3)};
+        }
     }
-    // atan2(y, x) within 1e-15; not both zero.
+    // atan2(y, x) within 1e-11; not both zero.
     double operator()(double y, double x) const {
         const double ax = std::fabs(x), ay = std::fabs(y);
         const bool steep = ay > ax;
         const double t = steep ? ax / ay : ay / ax;
-        const int k = int(t * 64 + 0.5);
-        const double d = (t - k * (1.0 / 64)) / (1 + t * (k * (1.0 / 64)));
-        const double d2 = d * d;
-        double r = at[k] + d * (1 - d2 * (1.0 / 3 - d2 * (0.2 - d2 * (1.0 / 7))));
+        const int k = int(t * kSteps + 0.5);
+        const double h = t - k * (1.0 / kSteps);
+        const Coefficients& a = at[k];
+        double r = a.a0 + h * (a.a1 + h * (a.a2 + h * a.a3));
         if (steep) r = kHalfPi - r;
         if (x < 0) r = kPiDouble - r;
         return y < 0 ? -r : r;
@@ -54,6 +62,7 @@ struct Axis {
     std::vector<double> upper, reciprocal;
     double start = 0, perStep = 0;
 
+    void Guess(double step) { perStep = std::isfinite(1 / step) ? 1 / step : 0; }
     // The interval [edges[j], upper[j]) holding `a`, or -1 when `a` lies within the margin of
     // an edge or outside the axis.
     int Interval(double a, int intervals) const {
@@ -63,6 +72,14 @@ struct Axis {
         if (!(a - edges[j] >= kAngleMargin && upper[std::size_t(j)] - a >= kAngleMargin)) return -1;
         return j;
     }
+};
+
+// Step 5's place as the fast angles give it, with the bounds of the weights' errors; or,
+// with `exact` set, the place by the steps as written.
+struct FastPlace {
+    TexelPlace place;
+    double ex = 0, ey = 0;
+    bool exact = false;
 };
 
 struct FastInverse {
@@ -85,7 +102,7 @@ struct FastInverse {
             lon.reciprocal.push_back(1 / (up - angles.phi[std::size_t(j)]));
         }
         lon.start = angles.phi[0];
-        lon.perStep = 1 / view.PhiStep;
+        lon.Guess(view.PhiStep);
         const int rows = int(angles.theta.size());
         lat.edges = angles.theta.data();
         lat.count = rows;
@@ -94,56 +111,75 @@ struct FastInverse {
             lat.reciprocal.push_back(1 / (angles.theta[std::size_t(i) + 1] - angles.theta[std::size_t(i)]));
         }
         lat.start = angles.theta[0];
-        lat.perStep = 1 / view.ThetaStep;
+        lat.Guess(view.ThetaStep);
         shading = FastShadingSetup::For(view.Eye, view.Light);
     }
 
-    // Steps 4 and 5 at P; false, with nothing decided, where the steps as written must decide.
-    bool Texel(TVector p, Colour& colour) const {
-        if (p.x == 0 && p.y == 0) return false;
+    // Steps 4 and 5's place at P; exact where the steps as written must decide.
+    FastPlace Place(TVector p) const {
+        FastPlace f;
+        TexelPlace& t = f.place;
+        f.exact = true;
+        if (p.x == 0 && p.y == 0) return f;
         const double a = kArcTangent(p.y, p.x);
         const double phi = a < 0 ? a + kTwoPi : a;
         const double theta = kArcTangent(p.z, std::sqrt(p.x * p.x + p.y * p.y));
-        const int j = lon.Interval(phi, lon.count);
-        if (j < 0) return false;
-        const double wx = (phi - lon.edges[j]) * lon.reciprocal[std::size_t(j)];
-        const double ex = 2 * kAngleMargin * lon.reciprocal[std::size_t(j)] + 1e-15;
-        const int nextLon = j + 1 < lon.count ? j + 1 : 0;
-        int i = 0, nextLat = 0;
-        double wy = 0, ey = 0;
+        t.lon = lon.Interval(phi, lon.count);
+        if (t.lon < 0) return f;
+        t.wx = (phi - lon.edges[t.lon]) * lon.reciprocal[std::size_t(t.lon)];
+        f.ex = 2 * kAngleMargin * lon.reciprocal[std::size_t(t.lon)] + 1e-15;
+        t.nextLon = t.lon + 1 < lon.count ? t.lon + 1 : 0;
         const int rows = lat.count;
         if (theta <= lat.edges[0] - kAngleMargin) {
+            t.lat = t.nextLat = 0;
         } else if (theta >= lat.edges[rows - 1] + kAngleMargin) {
-            i = nextLat = rows - 1;
+            t.lat = t.nextLat = rows - 1;
         } else {
             if (rows < 2 || !(theta > lat.edges[0] + kAngleMargin && theta < lat.edges[rows - 1] - kAngleMargin))
-                return false;
-            i = lat.Interval(theta, rows - 1);
-            if (i < 0) return false;
-            nextLat = i + 1;
-            wy = (theta - lat.edges[i]) * lat.reciprocal[std::size_t(i)];
-            ey = 2 * kAngleMargin * lat.reciprocal[std::size_t(i)] + 1e-15;
+                return f;
+            t.lat = lat.Interval(theta, rows - 1);
+            if (t.lat < 0) return f;
+            t.nextLat = t.lat + 1;
+            t.wy = (theta - lat.edges[t.lat]) * lat.reciprocal[std::size_t(t.lat)];
+            f.ey = 2 * kAngleMargin * lat.reciprocal[std::size_t(t.lat)] + 1e-15;
         }
+        if (filter == TextureFilter::Nearest && (std::fabs(t.wx - 0.5) <= f.ex || std::fabs(t.wy - 0.5) <= f.ey))
+            return f;
+        f.exact = false;
+        return f;
+    }
+
+    // Where the texel of a longitude and a latitude lies, for the prefetch; null outside.
+    const std::uint8_t* Address(int j, int i) const {
+        const int row = height - 1 - i;
+        if (row < 0 || row >= texture.Height()) return nullptr;
+        return texture.Bits() + std::size_t(row) * std::size_t(texture.Stride()) + 3 * std::size_t(angles.column[std::size_t(j)]);
+    }
+
+    // Step 5's colour at a place the fast angles decided; false where a blended channel lies
+    // too near a rounding edge.
+    bool Colour(const FastPlace& f, terrella::Colour& colour) const {
+        const TexelPlace& t = f.place;
         int row, column;
         if (filter == TextureFilter::Nearest) {
-            if (std::fabs(wx - 0.5) <= ex || std::fabs(wy - 0.5) <= ey) return false;
-            colour = FetchTexel(texture, height, angles, wx <= 0.5 ? j : nextLon, wy <= 0.5 ? i : nextLat, row, column);
+            colour = FetchTexel(texture, height, angles, t.wx <= 0.5 ? t.lon : t.nextLon,
+                                t.wy <= 0.5 ? t.lat : t.nextLat, row, column);
             return true;
         }
-        const Colour c00 = FetchTexel(texture, height, angles, j, i, row, column);
-        const Colour c01 = FetchTexel(texture, height, angles, nextLon, i, row, column);
-        const Colour c10 = FetchTexel(texture, height, angles, j, nextLat, row, column);
-        const Colour c11 = FetchTexel(texture, height, angles, nextLon, nextLat, row, column);
+        const terrella::Colour c00 = FetchTexel(texture, height, angles, t.lon, t.lat, row, column);
+        const terrella::Colour c01 = FetchTexel(texture, height, angles, t.nextLon, t.lat, row, column);
+        const terrella::Colour c10 = FetchTexel(texture, height, angles, t.lon, t.nextLat, row, column);
+        const terrella::Colour c11 = FetchTexel(texture, height, angles, t.nextLon, t.nextLat, row, column);
         // A channel moves by at most 255 times the weights' errors, twice over.
-        const double margin = 600 * (ex + ey) + 1e-9;
+        const double margin = 600 * (f.ex + f.ey) + 1e-9;
         bool sure = true;
-        const auto channel = [&](std::uint8_t Colour::*c) {
-            const double v = Blend(wx, wy, c00.*c, c01.*c, c10.*c, c11.*c);
+        const auto channel = [&](std::uint8_t terrella::Colour::*c) {
+            const double v = Blend(t.wx, t.wy, c00.*c, c01.*c, c10.*c, c11.*c);
             const double below = std::floor(v);
             sure = sure && std::fabs(v - below - 0.5) > margin;
             return std::uint8_t(v - below < 0.5 ? below : below + 1);
         };
-        colour = {channel(&Colour::red), channel(&Colour::green), channel(&Colour::blue)};
+        colour = {channel(&terrella::Colour::red), channel(&terrella::Colour::green), channel(&terrella::Colour::blue)};
         return sure;
     }
 };
@@ -178,7 +214,8 @@ void DiscColumns(const InverseFrame& frame, double y, int viewWidth, int& from, 
     to = viewWidth - 1;
     const double half = std::sqrt(std::max(0.0, 4 - y * y));
     const double a = frame.ox + frame.sx * half, b = frame.ox - frame.sx * half;
-    const double low = std::min(a, b) - 2, high = std::max(a, b) + 2;
+    const double spare = 2 + 1e-9 * std::fabs(frame.sx * half);
+    const double low = std::min(a, b) - spare, high = std::max(a, b) + spare;
     if (!(std::isfinite(low) && std::isfinite(high))) return;
     if (low > from) from = low > to ? to + 1 : int(low);
     if (high < to) to = high < from ? from - 1 : int(high);
@@ -200,17 +237,39 @@ void InversePass(TDraw3D& view, const Picture& texture, int width, int height, c
     const int viewWidth = view.ViewPicture.Width();
     std::vector<double> planeX(std::size_t(std::max(viewWidth, 0)));
     for (int c = 0; c < viewWidth; ++c) planeX[std::size_t(c)] = frame.PlaneX(c);
+    // A row in two rounds: first every pixel's point and place, asking the memory for its
+    // texels, then the texels fetched, filtered and shaded. The texels of a row lie scattered
+    // over the texture; asked for together, they arrive together.
+    struct Pending {
+        int column;
+        TVector p;
+        FastPlace place;
+    };
+    std::vector<Pending> pending(planeX.size());
     for (int r = 0; r < view.ViewPicture.Height(); ++r) {
         const double y = frame.PlaneY(r);
         if (!(y * y <= 4)) continue;
         int from, to;
         DiscColumns(frame, y, viewWidth, from, to);
-        std::uint8_t* line = view.ViewPicture.ScanLine(r);
+        std::size_t count = 0;
         for (int c = from; c <= to; ++c) {
-            TVector p;
-            if (!frame.VisiblePoint(planeX[std::size_t(c)], y, p)) continue;
+            Pending& next = pending[count];
+            if (!frame.VisiblePoint(planeX[std::size_t(c)], y, next.p)) continue;
+            next.column = c;
+            next.place = fast.Place(next.p);
+            if (!next.place.exact) {
+                const TexelPlace& t = next.place.place;
+                __builtin_prefetch(fast.Address(t.lon, t.lat));
+                __builtin_prefetch(fast.Address(t.nextLon, t.nextLat));
+            }
+            ++count;
+        }
+        std::uint8_t* line = view.ViewPicture.ScanLine(r);
+        for (std::size_t k = 0; k < count; ++k) {
+            const Pending& pixel = pending[k];
+            const TVector p = pixel.p;
             Colour colour;
-            if (!fast.Texel(p, colour)) {
+            if (pixel.place.exact || !fast.Colour(pixel.place, colour)) {
                 const TexelPlace place = PlaceOf(*angles, LongitudeOf(p), LatitudeOf(p));
                 colour = FilteredTexel(texture, height, *angles, place, filter);
             }
@@ -218,6 +277,7 @@ void InversePass(TDraw3D& view, const Picture& texture, int width, int height, c
                 TVector toCentre, toEye;
                 ShadeExact(p, view.Eye, view.Light, colour.red, colour.green, colour.blue, toCentre, toEye);
             }
+            const int c = pixel.column;
             line[3 * c] = colour.blue;
             line[3 * c + 1] = colour.green;
             line[3 * c + 2] = colour.red;

@@ -53,13 +53,14 @@ TexelPlace PlaceOf(const SweepTables& angles, double phi, double theta);
 // Raises where the tables cannot give the texels' angles.
 void CheckInverseTables(const SweepTables& angles);
 
-// The texel of longitude `lon` and latitude `lat`, through the texture's row check.
+// The texel of longitude `lon` and latitude `lat`; one outside the texture raises, as a row
+// outside it does in the pass.
 inline Colour FetchTexel(const Picture& texture, int height, const SweepTables& angles, int lon, int lat,
                          int& row, int& column) {
     row = height - 1 - lat;
     column = angles.column[std::size_t(lon)];
-    const std::uint8_t* line = texture.ScanLine(row);
-    if (column >= texture.Width()) throw Error(kScanLineOutOfRange);
+    if (row < 0 || row >= texture.Height() || column >= texture.Width()) throw Error(kScanLineOutOfRange);
+    const std::uint8_t* line = texture.Bits() + std::size_t(row) * std::size_t(texture.Stride());
     return {line[3 * column + 2], line[3 * column + 1], line[3 * column]};
 }
 
