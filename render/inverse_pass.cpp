@@ -64,11 +64,12 @@ struct Axis {
 
     void Guess(double step) { perStep = std::isfinite(1 / step) ? 1 / step : 0; }
     // The interval [edges[j], upper[j]) holding `a`, or -1 when `a` lies within the margin of
-    // an edge or outside the axis.
+    // an edge or outside the axis. The mean step's guess is the interval as a rule: the sums
+    // stay near start + j · step. A wrong guess fails the test, as `a` lies outside it.
     int Interval(double a, int intervals) const {
-        int j = int(std::clamp((a - start) * perStep, 0.0, double(intervals - 1)));
-        while (j + 1 < intervals && edges[j + 1] <= a) ++j;
-        while (j > 0 && edges[j] > a) --j;
+        const double guess = (a - start) * perStep;
+        if (!(guess >= 0 && guess < intervals)) return -1;
+        const int j = int(guess);
         if (!(a - edges[j] >= kAngleMargin && upper[std::size_t(j)] - a >= kAngleMargin)) return -1;
         return j;
     }
