@@ -12,9 +12,7 @@ double LongitudeOf(TVector p) {
     return StoreDouble(a < 0 ? a + 2 * kPi : a);
 }
 
-double LatitudeOf(TVector p) {
-    return StoreDouble(atan2l(p.z, sqrtl(Extended(p.x) * p.x + Extended(p.y) * p.y)));
-}
+double LatitudeOf(TVector p) { return StoreDouble(atan2l(p.z, sqrtl(Extended(p.x) * p.x + Extended(p.y) * p.y))); }
 
 void CheckInverseTables(const SweepTables& angles) {
     if (!angles.usable || angles.longitudes < 1 || angles.theta.empty()) throw Error(kInvalidOperation);
@@ -26,8 +24,8 @@ TexelPlace PlaceOf(const SweepTables& angles, double phi, double theta) {
     const auto first = angles.phi.begin();
     Extended lon = phi;
     if (lon < angles.phi[0]) lon += 2 * kPi;
-    const auto after = std::upper_bound(first, first + longitudes, lon,
-                                         [](Extended a, double b) { return a < Extended(b); });
+    const auto after =
+        std::upper_bound(first, first + longitudes, lon, [](Extended a, double b) { return a < Extended(b); });
     if (after == first) {
         // Before the first longitude even a turn later: a sweep that starts past 2π.
         place.lon = place.nextLon = 0;
@@ -79,7 +77,8 @@ Colour FilteredTexel(const Picture& texture, int height, const SweepTables& angl
     t[2].colour = FetchTexel(texture, height, angles, place.lon, place.nextLat, t[2].row, t[2].column);
     t[3].colour = FetchTexel(texture, height, angles, place.nextLon, place.nextLat, t[3].row, t[3].column);
     const auto channel = [&](std::uint8_t Colour::*c) {
-        return std::uint8_t(std::nearbyint(Blend(wx, wy, t[0].colour.*c, t[1].colour.*c, t[2].colour.*c, t[3].colour.*c)));
+        return std::uint8_t(
+            std::nearbyint(Blend(wx, wy, t[0].colour.*c, t[1].colour.*c, t[2].colour.*c, t[3].colour.*c)));
     };
     const Colour blended{channel(&Colour::red), channel(&Colour::green), channel(&Colour::blue)};
     if (journey) {
@@ -125,14 +124,12 @@ PixelJourney InverseJourney(const TDraw3D& view, const Picture& texture, int wid
 
 void InverseView(TDraw3D& view, const ParameterTexts& texts, const RenderPictures& pictures, TextureFilter filter) {
     ReadParameters(view, texts);
-    InversePass(view, pictures.texture, pictures.width, pictures.height, pictures.background, filter,
-                pictures.tables);
+    InversePass(view, pictures.texture, pictures.width, pictures.height, pictures.background, filter, pictures.tables);
 }
 
 void InverseView(TDraw3D& view, const ViewParameters& values, const RenderPictures& pictures, TextureFilter filter) {
     ReadParameters(view, values);
-    InversePass(view, pictures.texture, pictures.width, pictures.height, pictures.background, filter,
-                pictures.tables);
+    InversePass(view, pictures.texture, pictures.width, pictures.height, pictures.background, filter, pictures.tables);
 }
 
 }  // namespace terrella

@@ -55,13 +55,13 @@ struct WeightedTexel {
 // One pixel's way through the inverse mapping, for the inspector.
 struct PixelJourney {
     ScreenPoint pixel;
-    TPoint2D plane;        // step 1: the picture-plane point of the pixel's centre
-    bool onGlobe = false;  // step 2; the fields below only when true
-    TVector point;         // step 3: P
-    double phi = 0;        // step 4: longitude, radians in [0, 2π]
-    double theta = 0;      // latitude, radians
-    double wx = 0, wy = 0; // step 5: the weights along longitude and latitude
-    int texelCount = 0;    // 1 nearest, 4 bilinear
+    TPoint2D plane;         // step 1: the picture-plane point of the pixel's centre
+    bool onGlobe = false;   // step 2; the fields below only when true
+    TVector point;          // step 3: P
+    double phi = 0;         // step 4: longitude, radians in [0, 2π]
+    double theta = 0;       // latitude, radians
+    double wx = 0, wy = 0;  // step 5: the weights along longitude and latitude
+    int texelCount = 0;     // 1 nearest, 4 bilinear
     std::array<WeightedTexel, 4> texels;
     Colour texel;          // the filtered colour, before shading
     ShadingSteps shading;  // step 6, the exact steps' values

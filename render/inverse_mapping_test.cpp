@@ -96,9 +96,9 @@ InverseScene MakeScene(RandomScenes& random, int maxWidth, int maxHeight, int vi
     s.background = random.Noise(bw, bh);
     s.description = "view " + std::to_string(viewWidth) + "x" + std::to_string(viewHeight) + ", texture " +
                     std::to_string(w) + "x" + std::to_string(h) + " given as " + std::to_string(s.width) + "x" +
-                    std::to_string(s.height) + ", window " + texts.X1 + " " + texts.X2 + " " + texts.Y1 +
-                    ", view " + texts.AlfaView + " " + texts.BetaView + " " + texts.D + ", light " +
-                    texts.AlfaLight + " " + texts.BetaLight;
+                    std::to_string(s.height) + ", window " + texts.X1 + " " + texts.X2 + " " + texts.Y1 + ", view " +
+                    texts.AlfaView + " " + texts.BetaView + " " + texts.D + ", light " + texts.AlfaLight + " " +
+                    texts.BetaLight;
     return s;
 }
 
@@ -243,8 +243,7 @@ TEST(InverseJourney, FollowsThePassAndTheView) {
                 if (!j.onGlobe) continue;
                 ++onGlobe;
                 // P lies on the globe, on the eye's side, and projects back onto the pixel.
-                EXPECT_NEAR(std::sqrt(j.point.x * j.point.x + j.point.y * j.point.y + j.point.z * j.point.z), 2,
-                            1e-12);
+                EXPECT_NEAR(std::sqrt(j.point.x * j.point.x + j.point.y * j.point.y + j.point.z * j.point.z), 2, 1e-12);
                 EXPECT_GE(TDraw3D::Dot(view.Normal, j.point), -1e-12);
                 TPoint2D q;
                 view.Project(j.point, q);
@@ -293,7 +292,9 @@ TEST_P(TexelPlaces, NearestAndBilinear) {
     view.InitPicture(8, 8);
     ReadParameters(view, ParameterTexts{});
     view.PhiEnd = c.phiEndTurns * 2 * pi;
-    const Picture texture = Filled(5, 3, [](int x, int y) { return Rgb{std::uint8_t(10 * x), std::uint8_t(100 * y), 7}; });
+    const Picture texture = Filled(5, 3, [](int x, int y) {
+        return Rgb{std::uint8_t(10 * x), std::uint8_t(100 * y), 7};
+    });
     InversePass(view, texture, 5, 3, Uniform(8, 8, Rgb{0, 0, 0}), TextureFilter::Nearest);
     const auto angles = SweepTables::Compute(view, 5, 3, 0);
     const TexelPlace place = PlaceOf(*angles, c.phi, c.theta);
@@ -313,16 +314,16 @@ TEST_P(TexelPlaces, NearestAndBilinear) {
 
 INSTANTIATE_TEST_SUITE_P(
     InverseMapping, TexelPlaces,
-    testing::Values(
-        PlaceCase{"PrimeMeridianOnTheEquator", 1, 0, 0, 0, 1, 0, 1, 0, 0},
-        PlaceCase{"HalfwayGoesToTheEarlierTexel", 1, pi / 4, 0, 0, 1, 0, 1, 0.5, 0},
-        PlaceCase{"PastHalfway", 1, pi / 4 + 1e-9, 0, 1, 1, 0, 1, 0.5 + 1e-9 / (pi / 2), 0},
-        PlaceCase{"WestOfTheDateLineTakesTheLastColumn", 1, 2 * pi - 0.1, 0, 4, 1, 3, 4, 1 - 0.1 / (pi / 2), 0},
-        PlaceCase{"TheDateLineItself", 1, 6.283185307179586, 0, 4, 1, 4, 0, 0, 0},
-        PlaceCase{"AcrossTheGapToTheFirstColumn", 0.75, 2 * pi - 0.1, 0, 0, 1, 4, 0, 1 - 0.1 / (pi / 2), 0},
-        PlaceCase{"SouthPoleTakesTheBottomRowAlone", 1, 1, -pi / 2, 1, 2, 0, 1, 2 / pi, 0},
-        PlaceCase{"NorthPoleTakesTheTopRowAlone", 1, 1, pi / 2, 1, 0, 0, 1, 2 / pi, 0},
-        PlaceCase{"NearTheNorthPole", 1, 0, pi / 2 - 0.1, 0, 0, 0, 1, 0, 1 - 0.1 / (pi / 2)}),
+    testing::Values(PlaceCase{"PrimeMeridianOnTheEquator", 1, 0, 0, 0, 1, 0, 1, 0, 0},
+                    PlaceCase{"HalfwayGoesToTheEarlierTexel", 1, pi / 4, 0, 0, 1, 0, 1, 0.5, 0},
+                    PlaceCase{"PastHalfway", 1, pi / 4 + 1e-9, 0, 1, 1, 0, 1, 0.5 + 1e-9 / (pi / 2), 0},
+                    PlaceCase{"WestOfTheDateLineTakesTheLastColumn", 1, 2 * pi - 0.1, 0, 4, 1, 3, 4, 1 - 0.1 / (pi / 2),
+                              0},
+                    PlaceCase{"TheDateLineItself", 1, 6.283185307179586, 0, 4, 1, 4, 0, 0, 0},
+                    PlaceCase{"AcrossTheGapToTheFirstColumn", 0.75, 2 * pi - 0.1, 0, 0, 1, 4, 0, 1 - 0.1 / (pi / 2), 0},
+                    PlaceCase{"SouthPoleTakesTheBottomRowAlone", 1, 1, -pi / 2, 1, 2, 0, 1, 2 / pi, 0},
+                    PlaceCase{"NorthPoleTakesTheTopRowAlone", 1, 1, pi / 2, 1, 0, 0, 1, 2 / pi, 0},
+                    PlaceCase{"NearTheNorthPole", 1, 0, pi / 2 - 0.1, 0, 0, 0, 1, 0, 1 - 0.1 / (pi / 2)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

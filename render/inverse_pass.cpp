@@ -154,7 +154,8 @@ struct FastInverse {
     const std::uint8_t* Address(int j, int i) const {
         const int row = height - 1 - i;
         if (row < 0 || row >= texture.Height()) return nullptr;
-        return texture.Bits() + std::size_t(row) * std::size_t(texture.Stride()) + 3 * std::size_t(angles.column[std::size_t(j)]);
+        return texture.Bits() + std::size_t(row) * std::size_t(texture.Stride()) +
+               3 * std::size_t(angles.column[std::size_t(j)]);
     }
 
     // Step 5's colour at a place the fast angles decided; false where a blended channel lies
@@ -229,8 +230,8 @@ void InversePass(TDraw3D& view, const Picture& texture, int width, int height, c
     CopyBackground(view.ViewPicture, background);
     SetUpPass(view, width, height);
     const int firstColumn = width > kFirstColumn ? kFirstColumn : kFirstColumn % width;
-    const auto angles = tables ? tables->For(view, width, height, firstColumn)
-                               : SweepTables::Compute(view, width, height, firstColumn);
+    const auto angles =
+        tables ? tables->For(view, width, height, firstColumn) : SweepTables::Compute(view, width, height, firstColumn);
     CheckInverseTables(*angles);
 
     const FastInverse fast(view, texture, height, *angles, filter);

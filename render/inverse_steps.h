@@ -55,8 +55,8 @@ void CheckInverseTables(const SweepTables& angles);
 
 // The texel of longitude `lon` and latitude `lat`; one outside the texture raises, as a row
 // outside it does in the pass.
-inline Colour FetchTexel(const Picture& texture, int height, const SweepTables& angles, int lon, int lat,
-                         int& row, int& column) {
+inline Colour FetchTexel(const Picture& texture, int height, const SweepTables& angles, int lon, int lat, int& row,
+                         int& column) {
     row = height - 1 - lat;
     column = angles.column[std::size_t(lon)];
     if (row < 0 || row >= texture.Height() || column >= texture.Width()) throw Error(kScanLineOutOfRange);

@@ -1,10 +1,10 @@
 #include "testsupport/inverse_reference.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
-#include <algorithm>
 
 #include "numeric/error.h"
 #include "testsupport/reference_pass.h"
@@ -73,8 +73,7 @@ Angles Latitudes(const TDraw3D& view, int height) {
             a.angle.push_back(theta);
             theta = Stored(Wide(theta) + view.ThetaStep);
         }
-    } catch (const Error&) {
-    }
+    } catch (const Error&) {}
     if (a.angle.empty()) Fail(kInvalidOperation);
     return a;
 }
@@ -97,7 +96,8 @@ void InversePass(TDraw3D& view, const Picture& texture, int width, int height, c
         if (y >= background.Height()) Fail(kScanLineOutOfRange);
         for (int x = 0; x < picture.Width(); ++x)
             for (int byte = 0; byte < 3; ++byte)
-                picture.ScanLine(y)[3 * x + byte] = x < background.Width() ? background.ScanLine(y)[3 * x + byte] : 0xFF;
+                picture.ScanLine(y)[3 * x + byte] =
+                    x < background.Width() ? background.ScanLine(y)[3 * x + byte] : 0xFF;
     }
     view.SetWindow(view.X1, view.X2, view.Y1, view.Y2);
     view.SetView(view.Eye, view.AlfaView, view.BetaView, view.D);
