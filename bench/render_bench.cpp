@@ -13,6 +13,7 @@
 #include "bench/floor_loop.h"
 #include "bench/synthetic_texture.h"
 #include "pictures/picture_file.h"
+#include "render/inverse_mapping.h"
 #include "render/render_view.h"
 #include "render/shading.h"
 #include "testsupport/reference_pass.h"
@@ -103,6 +104,19 @@ void BM_RenderPassOneCore(benchmark::State& state) {
     OneCpu pin;
     RunPass(state, &Product);
 }
+// The inverse mapping of the same view (render/inverse_mapping.h), pinned to one CPU as the
+// pass above: /W/0 nearest, /W/1 bilinear.
+void BM_InversePass(benchmark::State& state) {
+    OneCpu pin;
+    const Picture& texture = Texture(int(state.range(0)));
+    const TextureFilter filter = state.range(1) ? TextureFilter::Bilinear : TextureFilter::Nearest;
+    TDraw3D view = DefaultView();
+    SweepTablesCache tables;
+    for (auto _ : state) {
+        InverseView(view, ParameterTexts{}, PicturesOf(texture, Background(), &tables), filter);
+        benchmark::DoNotOptimize(view.ViewPicture.Bits());
+    }
+}
 // The literal formulation of the differential test: what a step-by-step pass costs.
 void BM_RenderPassLiteral(benchmark::State& state) {
     OneCpu pin;
@@ -191,6 +205,7 @@ void BM_LiveFrame(benchmark::State& state) {
 
 BENCHMARK(BM_FloorLoop)->Arg(2048)->Arg(4096)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderPassOneCore)->Arg(2048)->Arg(4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InversePass)->ArgsProduct({{2048, 4096}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderPass)->Arg(2048)->Arg(4096)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderPassLiteral)->Arg(2048)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ShadePoint);

@@ -1,0 +1,290 @@
+// The inverse pass: the steps of inverse_mapping.h for every pixel, fast. Steps 1 to 3 are
+// plain double arithmetic, so the pass computes P exactly as the steps do. The angles of
+// step 4 it takes from a cheap arctangent within 1e-10 of the long-double ones; each
+// decision of step 5 (which longitude and latitude, the nearest texel, a blended channel's
+// rounding) it takes only when the angle lies farther than that from the decision's edge,
+// and otherwise runs the steps as written. Step 6 is the pass's own fast shading with its
+// own fallback.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "render/inverse_steps.h"
+#include "render/shading_fast.h"
+
+namespace terrella {
+namespace {
+
+// How far the fast angles may lie from the stored long-double ones, in radians: the
+// arctangent's own error is below 1e-11; ample room above it.
+constexpr double kAngleMargin = 1e-10;
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kHalfPi = 1.5707963267948966;
+constexpr double kPiDouble = 3.141592653589793;
+
+// atan of t in [0, 1] from its cubic Taylor polynomial about the nearest c = k/256, whose
+// coefficients a table holds: |t - c| <= 1/512, and the fourth derivative of atan stays below
+// 12 in size, so the remainder is below 12/24 · 512^-4 < 1e-11. No division but t's own.
+struct ArcTangent {
+    static constexpr int kSteps = 256;
+    struct Coefficients {
+        double a0, a1, a2, a3;
+    };
+    Coefficients at[kSteps + 1];
+    ArcTangent() {
+        for (int k = 0; k <= kSteps; ++k) {
+            const Extended c = Extended(k) / kSteps, q = 1 / (1 + c * c);
+            at[k] = {double(atanl(c)), double(q), double(-c * q * q), double((3 * c * c - 1) * q * q * q / 3)};
+        }
+    }
+    // atan2(y, x) within 1e-11; not both zero.
+    double operator()(double y, double x) const {
+        const double ax = std::fabs(x), ay = std::fabs(y);
+        const bool steep = ay > ax;
+        const double t = steep ? ax / ay : ay / ax;
+        const int k = int(t * kSteps + 0.5);
+        const double h = t - k * (1.0 / kSteps);
+        const Coefficients& a = at[k];
+        double r = a.a0 + h * (a.a1 + h * (a.a2 + h * a.a3));
+        if (steep) r = kHalfPi - r;
+        if (x < 0) r = kPiDouble - r;
+        return y < 0 ? -r : r;
+    }
+};
+const ArcTangent kArcTangent;
+
+// One axis of the tables (longitudes or latitudes): each interval's upper edge and the
+// reciprocal of its length, and a first guess of the interval from the mean step.
+struct Axis {
+    const double* edges = nullptr;  // the angles, ascending
+    int count = 0;                  // of angles
+    std::vector<double> upper, reciprocal;
+    double start = 0, perStep = 0;
+
+    void Guess(double step) { perStep = std::isfinite(1 / step) ? 1 / step : 0; }
+    // The interval [edges[j], upper[j]) holding `a`, or -1 when `a` lies within the margin of
+    // an edge or outside the axis. The mean step's guess is the interval as a rule: the sums
+    // stay near start + j · step. A wrong guess fails the test, as `a` lies outside it.
+    int Interval(double a, int intervals) const {
+        const double guess = (a - start) * perStep;
+        if (!(guess >= 0 && guess < intervals)) return -1;
+        const int j = int(guess);
+        if (!(a - edges[j] >= kAngleMargin && upper[std::size_t(j)] - a >= kAngleMargin)) return -1;
+        return j;
+    }
+};
+
+// Step 5's place as the fast angles give it, with the bounds of the weights' errors; or,
+// with `exact` set, the place by the steps as written.
+struct FastPlace {
+    TexelPlace place;
+    double ex = 0, ey = 0;
+    bool exact = false;
+};
+
+struct FastInverse {
+    const Picture& texture;
+    int height;
+    const SweepTables& angles;
+    TextureFilter filter;
+    Axis lon, lat;
+    FastShadingSetup shading;
+
+    FastInverse(const TDraw3D& view, const Picture& texture, int height, const SweepTables& angles,
+                TextureFilter filter)
+        : texture(texture), height(height), angles(angles), filter(filter) {
+        const int n = angles.longitudes;
+        lon.edges = angles.phi.data();
+        lon.count = n;
+        for (int j = 0; j < n; ++j) {
+            const double up = j + 1 < n ? angles.phi[std::size_t(j) + 1] : angles.phi[0] + kTwoPi;
+            lon.upper.push_back(up);
+            lon.reciprocal.push_back(1 / (up - angles.phi[std::size_t(j)]));
+        }
+        lon.start = angles.phi[0];
+        lon.Guess(view.PhiStep);
+        const int rows = int(angles.theta.size());
+        lat.edges = angles.theta.data();
+        lat.count = rows;
+        for (int i = 0; i + 1 < rows; ++i) {
+            lat.upper.push_back(angles.theta[std::size_t(i) + 1]);
+            lat.reciprocal.push_back(1 / (angles.theta[std::size_t(i) + 1] - angles.theta[std::size_t(i)]));
+        }
+        lat.start = angles.theta[0];
+        lat.Guess(view.ThetaStep);
+        shading = FastShadingSetup::For(view.Eye, view.Light);
+    }
+
+    // Steps 4 and 5's place at P; exact where the steps as written must decide.
+    FastPlace Place(TVector p) const {
+        FastPlace f;
+        TexelPlace& t = f.place;
+        f.exact = true;
+        if (p.x == 0 && p.y == 0) return f;
+        const double a = kArcTangent(p.y, p.x);
+        const double phi = a < 0 ? a + kTwoPi : a;
+        const double theta = kArcTangent(p.z, std::sqrt(p.x * p.x + p.y * p.y));
+        t.lon = lon.Interval(phi, lon.count);
+        if (t.lon < 0) return f;
+        t.wx = (phi - lon.edges[t.lon]) * lon.reciprocal[std::size_t(t.lon)];
+        f.ex = 2 * kAngleMargin * lon.reciprocal[std::size_t(t.lon)] + 1e-15;
+        t.nextLon = t.lon + 1 < lon.count ? t.lon + 1 : 0;
+        const int rows = lat.count;
+        if (theta <= lat.edges[0] - kAngleMargin) {
+            t.lat = t.nextLat = 0;
+        } else if (theta >= lat.edges[rows - 1] + kAngleMargin) {
+            t.lat = t.nextLat = rows - 1;
+        } else {
+            if (rows < 2 || !(theta > lat.edges[0] + kAngleMargin && theta < lat.edges[rows - 1] - kAngleMargin))
+                return f;
+            t.lat = lat.Interval(theta, rows - 1);
+            if (t.lat < 0) return f;
+            t.nextLat = t.lat + 1;
+            t.wy = (theta - lat.edges[t.lat]) * lat.reciprocal[std::size_t(t.lat)];
+            f.ey = 2 * kAngleMargin * lat.reciprocal[std::size_t(t.lat)] + 1e-15;
+        }
+        if (filter == TextureFilter::Nearest && (std::fabs(t.wx - 0.5) <= f.ex || std::fabs(t.wy - 0.5) <= f.ey))
+            return f;
+        f.exact = false;
+        return f;
+    }
+
+    // Where the texel of a longitude and a latitude lies, for the prefetch; null outside.
+    const std::uint8_t* Address(int j, int i) const {
+        const int row = height - 1 - i;
+        if (row < 0 || row >= texture.Height()) return nullptr;
+        return texture.Bits() + std::size_t(row) * std::size_t(texture.Stride()) +
+               3 * std::size_t(angles.column[std::size_t(j)]);
+    }
+
+    // Step 5's colour at a place the fast angles decided; false where a blended channel lies
+    // too near a rounding edge.
+    bool Colour(const FastPlace& f, terrella::Colour& colour) const {
+        const TexelPlace& t = f.place;
+        int row, column;
+        if (filter == TextureFilter::Nearest) {
+            colour = FetchTexel(texture, height, angles, t.wx <= 0.5 ? t.lon : t.nextLon,
+                                t.wy <= 0.5 ? t.lat : t.nextLat, row, column);
+            return true;
+        }
+        const terrella::Colour c00 = FetchTexel(texture, height, angles, t.lon, t.lat, row, column);
+        const terrella::Colour c01 = FetchTexel(texture, height, angles, t.nextLon, t.lat, row, column);
+        const terrella::Colour c10 = FetchTexel(texture, height, angles, t.lon, t.nextLat, row, column);
+        const terrella::Colour c11 = FetchTexel(texture, height, angles, t.nextLon, t.nextLat, row, column);
+        // A channel moves by at most 255 times the weights' errors, twice over.
+        const double margin = 600 * (f.ex + f.ey) + 1e-9;
+        bool sure = true;
+        const auto channel = [&](std::uint8_t terrella::Colour::*c) {
+            const double v = Blend(t.wx, t.wy, c00.*c, c01.*c, c10.*c, c11.*c);
+            const double below = std::floor(v);
+            sure = sure && std::fabs(v - below - 0.5) > margin;
+            return std::uint8_t(v - below < 0.5 ? below : below + 1);
+        };
+        colour = {channel(&terrella::Colour::red), channel(&terrella::Colour::green), channel(&terrella::Colour::blue)};
+        return sure;
+    }
+};
+
+void CopyBackground(Picture& view, const Picture& background) {
+    const int columns = std::min(view.Width(), background.Width());
+    for (int y = 0; y < view.Height(); ++y) {
+        std::uint8_t* to = view.ScanLine(y);
+        const std::uint8_t* from = background.ScanLine(y);
+        std::memcpy(to, from, std::size_t(columns) * 3);
+        std::memset(to + std::size_t(columns) * 3, 0xFF, std::size_t(view.Width() - columns) * 3);
+    }
+}
+
+// The render pass's set-up, step for step, so that both mappings see one view state.
+void SetUpPass(TDraw3D& view, int width, int height) {
+    view.SetWindow(view.X1, view.X2, view.Y1, view.Y2);
+    view.SetView(view.Eye, view.AlfaView, view.BetaView, view.D);
+    view.AlfaLight = LightAngleRadians(view.AlfaLight);
+    view.BetaLight = LightAngleRadians(view.BetaLight);
+    view.Light = {StoreDouble(cosl(view.AlfaLight) * cosl(view.BetaLight)),
+                  StoreDouble(sinl(view.AlfaLight) * cosl(view.BetaLight)), StoreDouble(sinl(view.BetaLight))};
+    view.PhiStep = StoreDouble(Divide(Extended(view.PhiEnd) - view.PhiStart, width - 1));
+    view.ThetaStep = StoreDouble(Divide(Extended(view.ThetaEnd) - view.ThetaStart, height - 1));
+    if (width < 1 || height < 1) throw Error(kScanLineOutOfRange);
+}
+
+// The columns a row of the disc can reach at ordinate y, with a pixel to spare each side;
+// the disc test decides within them.
+void DiscColumns(const InverseFrame& frame, double y, int viewWidth, int& from, int& to) {
+    from = 0;
+    to = viewWidth - 1;
+    const double half = std::sqrt(std::max(0.0, 4 - y * y));
+    const double a = frame.ox + frame.sx * half, b = frame.ox - frame.sx * half;
+    const double spare = 2 + 1e-9 * std::fabs(frame.sx * half);
+    const double low = std::min(a, b) - spare, high = std::max(a, b) + spare;
+    if (!(std::isfinite(low) && std::isfinite(high))) return;
+    if (low > from) from = low > to ? to + 1 : int(low);
+    if (high < to) to = high < from ? from - 1 : int(high);
+}
+
+}  // namespace
+
+void InversePass(TDraw3D& view, const Picture& texture, int width, int height, const Picture& background,
+                 TextureFilter filter, SweepTablesCache* tables) {
+    CopyBackground(view.ViewPicture, background);
+    SetUpPass(view, width, height);
+    const int firstColumn = width > kFirstColumn ? kFirstColumn : kFirstColumn % width;
+    const auto angles =
+        tables ? tables->For(view, width, height, firstColumn) : SweepTables::Compute(view, width, height, firstColumn);
+    CheckInverseTables(*angles);
+
+    const FastInverse fast(view, texture, height, *angles, filter);
+    const InverseFrame frame = InverseFrame::Of(view);
+    const int viewWidth = view.ViewPicture.Width();
+    std::vector<double> planeX(std::size_t(std::max(viewWidth, 0)));
+    for (int c = 0; c < viewWidth; ++c) planeX[std::size_t(c)] = frame.PlaneX(c);
+    // A row in two rounds: first every pixel's point and place, asking the memory for its
+    // texels, then the texels fetched, filtered and shaded. The texels of a row lie scattered
+    // over the texture; asked for together, they arrive together.
+    struct Pending {
+        int column;
+        TVector p;
+        FastPlace place;
+    };
+    std::vector<Pending> pending(planeX.size());
+    for (int r = 0; r < view.ViewPicture.Height(); ++r) {
+        const double y = frame.PlaneY(r);
+        if (!(y * y <= 4)) continue;
+        int from, to;
+        DiscColumns(frame, y, viewWidth, from, to);
+        std::size_t count = 0;
+        for (int c = from; c <= to; ++c) {
+            Pending& next = pending[count];
+            if (!frame.VisiblePoint(planeX[std::size_t(c)], y, next.p)) continue;
+            next.column = c;
+            next.place = fast.Place(next.p);
+            if (!next.place.exact) {
+                const TexelPlace& t = next.place.place;
+                __builtin_prefetch(fast.Address(t.lon, t.lat));
+                __builtin_prefetch(fast.Address(t.nextLon, t.nextLat));
+            }
+            ++count;
+        }
+        std::uint8_t* line = view.ViewPicture.ScanLine(r);
+        for (std::size_t k = 0; k < count; ++k) {
+            const Pending& pixel = pending[k];
+            const TVector p = pixel.p;
+            Colour colour;
+            if (pixel.place.exact || !fast.Colour(pixel.place, colour)) {
+                const TexelPlace place = PlaceOf(*angles, LongitudeOf(p), LatitudeOf(p));
+                colour = FilteredTexel(texture, height, *angles, place, filter);
+            }
+            if (!ShadeFast(p.x, p.y, p.z, fast.shading, colour.red, colour.green, colour.blue)) {
+                TVector toCentre, toEye;
+                ShadeExact(p, view.Eye, view.Light, colour.red, colour.green, colour.blue, toCentre, toEye);
+            }
+            const int c = pixel.column;
+            line[3 * c] = colour.blue;
+            line[3 * c + 1] = colour.green;
+            line[3 * c + 2] = colour.red;
+        }
+    }
+}
+
+}  // namespace terrella
