@@ -39,9 +39,15 @@ async function fetchSample(name) {
   try {
     const response = await fetch(new URL(name, import.meta.url));
     if (response.ok) return new Uint8Array(await response.arrayBuffer());
-    showLoading(`The sample picture ${name} could not be fetched (HTTP ${response.status}). Load a picture of your own with "Load…" under Pictures, then press Start.`, true);
+    showLoading(
+      `The sample picture ${name} could not be fetched (HTTP ${response.status}). Load a picture of your own with "Load…" under Pictures, then press Start.`,
+      true,
+    );
   } catch (error) {
-    showLoading(`The sample picture ${name} could not be fetched (${error.message}). Check the connection and reload the page, or load a picture of your own with "Load…".`, true);
+    showLoading(
+      `The sample picture ${name} could not be fetched (${error.message}). Check the connection and reload the page, or load a picture of your own with "Load…".`,
+      true,
+    );
   }
   showError(`Cannot open file ${name}`);
   return null;
@@ -66,7 +72,7 @@ async function main() {
   const samples = await Promise.all(SAMPLES.map(([, name]) => fetchSample(name)));
   SAMPLES.forEach(([slot, name], i) => samples[i] && link.loadPicture(slot, name, samples[i]));
   note('ready', true);
-  on('passended', () => showLoading(''));
+  on('passended', ({ error }) => error || showLoading(''));
   // The globe on arrival, drawn as "Start" draws it.
   if (samples.every(Boolean) || startedEarly) pass.start();
   live.drawWanted();

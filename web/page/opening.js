@@ -9,7 +9,9 @@
     line.querySelector('.text').textContent = text;
   }
   if (location.protocol === 'file:') {
-    fail('This page was opened from a file, and browsers run its modules only when it is served. Serve its folder (for example with "make web-serve") and open the address it prints.');
+    fail(
+      'This page was opened from a file, and browsers run its modules only when it is served. Serve its folder (for example with "make web-serve") and open the address it prints.',
+    );
     return;
   }
   document.querySelector('script[type=module]').addEventListener('error', function () {

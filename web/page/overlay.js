@@ -128,7 +128,12 @@ function drawMarks({ probed, landed }) {
     layer.lineWidth = 1.5;
     layer.beginPath();
     layer.arc(x, y, 7, 0, 2 * Math.PI);
-    for (const [dx, dy] of [[1, 0], [-1, 0], [0, 1], [0, -1]]) {
+    for (const [dx, dy] of [
+      [1, 0],
+      [-1, 0],
+      [0, 1],
+      [0, -1],
+    ]) {
       layer.moveTo(x + 3 * dx, y + 3 * dy);
       layer.lineTo(x + 12 * dx, y + 12 * dy);
     }

@@ -89,10 +89,7 @@ function load({ slot, name, bytes, quiet }, core) {
     return;
   }
   const rgba = session.rgba(slot).slice();
-  self.postMessage(
-    { type: 'loaded', slot, name, error, width: session.width(slot), height: session.height(slot), rgba },
-    [rgba.buffer],
-  );
+  self.postMessage({ type: 'loaded', slot, name, error, width: session.width(slot), height: session.height(slot), rgba }, [rgba.buffer]);
 }
 
 self.onmessage = async ({ data }) => {
