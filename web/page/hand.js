@@ -40,7 +40,7 @@ export function attachHand(core, live, inspector) {
       event.preventDefault();
       hand = 'two';
       atPress = live.current();
-      pair = { ...spread(), mode: null };
+      pair = { ...spread(), mode: null, scheduled: 0 };
       return;
     }
     if (hand) return;
@@ -66,7 +66,9 @@ export function attachHand(core, live, inspector) {
   canvas.addEventListener('pointermove', (event) => {
     if (fingers.has(event.pointerId)) fingers.set(event.pointerId, { x: event.clientX, y: event.clientY });
     if (hand === 'two') {
-      twoFingers();
+      // Both fingers' moves of a display frame arrive before it: the pair is read once both
+      // are in, or two fingers moved together would look like a pinch half the time.
+      if (!pair.scheduled) pair.scheduled = requestAnimationFrame(twoFingers);
       return;
     }
     if (!hand || (fingers.size > 0 && !fingers.has(event.pointerId))) return;
@@ -86,6 +88,8 @@ export function attachHand(core, live, inspector) {
   // whichever they do first: a pinch always shifts the midpoint a little, and the light
   // should not wander with it.
   function twoFingers() {
+    if (!pair) return;
+    pair.scheduled = 0;
     if (fingers.size !== 2) return;
     const now = spread();
     const moved = Math.hypot(now.middle.clientX - pair.middle.clientX, now.middle.clientY - pair.middle.clientY);
@@ -109,6 +113,10 @@ export function attachHand(core, live, inspector) {
   }
 
   function lift(event) {
+    if (pair?.scheduled && fingers.has(event.pointerId)) {
+      cancelAnimationFrame(pair.scheduled);
+      twoFingers(); // the pair's last move, before a finger leaves it
+    }
     fingers.delete(event.pointerId);
     if (hand === 'two' && fingers.size > 0) return; // the gesture ends with the last finger
     if (event.type === 'lostpointercapture' || event.buttons === 0) release();
