@@ -26,7 +26,15 @@ export async function launch() {
   return chromium.launch({
     executablePath: '/usr/bin/chromium',
     headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+    args: [
+      '--no-sandbox',
+      '--disable-gpu',
+      '--disable-quic',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+    ],
   });
 }
 
@@ -37,7 +45,6 @@ export async function openPage(browser, { width, height, touch = false }) {
   page.on('pageerror', (error) => console.error('page error:', error.message));
   return page;
 }
-
 
 // The view canvas read back (base64: a plain array of three million numbers is slow to pass).
 export async function canvasPixels(page, id = 'Image') {
