@@ -11,7 +11,10 @@ import { loadPicture } from '../page/picture_files.js';
 const RUNS = Number(process.env.RUNS || 15);
 const core = await loadCore();
 const session = new core.Session();
-for (const [slot, file] of [['texture', 'EarthMap.png'], ['background', 'Conus.png']]) {
+for (const [slot, file] of [
+  ['texture', 'EarthMap.png'],
+  ['background', 'Conus.png'],
+]) {
   const error = loadPicture(core, session, slot, file, new Uint8Array(fs.readFileSync(path.join(samples, file))), decodePng);
   if (error) throw new Error(error);
 }
