@@ -45,6 +45,7 @@ const SCREENS = [
   { name: 'desktop', width: 1920, height: 1080 },
   { name: 'phone', width: 390, height: 844, touch: true },
   { name: 'narrowest', width: 320, height: 568, touch: true },
+  { name: 'laptop at 200 %', width: 683, height: 384, zoom: 2 },
 ];
 
 for (const screen of SCREENS) {

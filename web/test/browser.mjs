@@ -38,9 +38,10 @@ export async function launch() {
   });
 }
 
-// A fresh page `width` x `height` CSS pixels; a touch screen (a phone) when `touch`.
-export async function openPage(browser, { width, height, touch = false }) {
-  const context = await browser.newContext({ viewport: { width, height }, hasTouch: touch, isMobile: touch, acceptDownloads: true });
+// A fresh page `width` x `height` CSS pixels, `zoom` device pixels a CSS pixel; a touch
+// screen (a phone) when `touch`.
+export async function openPage(browser, { width, height, touch = false, zoom = 1 }) {
+  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: zoom, hasTouch: touch, isMobile: touch, acceptDownloads: true });
   const page = await context.newPage();
   page.on('pageerror', (error) => console.error('page error:', error.message));
   return page;
