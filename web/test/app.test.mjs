@@ -346,13 +346,25 @@ async function ctrlClick(page, x, y) {
   await page.keyboard.up('Control');
 }
 
-// Waits for the frame the hand asked for, and checks that until the probe is asked again
-// the inspector says it is being brought up to date.
+// Waits for the frame the hand asked for, and checks that until the probe was asked again
+// and answered the inspector said it was being brought up to date (the marks it went
+// through are recorded as they change: the answer may come within milliseconds).
 async function frameShownThenCurrent(page, frames) {
   await countAbove(page, 'frames', frames, 120000);
-  assert.equal(await mark(page, 'inspector'), 'updating');
-  assert.equal(await page.evaluate(() => document.getElementById('Inspector').classList.contains('stale')), true);
   await page.waitForFunction(() => document.body.dataset.inspector === 'current', null, { timeout: 300000 });
+  const marks = await page.evaluate(() => window.inspectorMarks.splice(0));
+  assert.deepEqual(marks.slice(-2), ['updating', 'current']);
+}
+
+// Records every change of the inspector's mark from now on.
+function recordInspectorMarks(page) {
+  return page.evaluate(() => {
+    window.inspectorMarks = [];
+    new MutationObserver(() => {
+      const mark = document.body.dataset.inspector;
+      if (window.inspectorMarks.at(-1) !== mark) window.inspectorMarks.push(mark);
+    }).observe(document.body, { attributes: true, attributeFilter: ['data-inspector'] });
+  });
 }
 
 test('after a key, a drag or Start the inspector lists the journey of the picture on screen, and the texel mark follows', async () => {
@@ -363,6 +375,7 @@ test('after a key, a drag or Start the inspector lists the journey of the pictur
     await ctrlClick(page, at.x, at.y);
     await countAbove(page, 'probes', probes);
     assert.deepEqual(await journey(page), nativeJourney({}));
+    await recordInspectorMarks(page);
     // ←: the eye 5° further round; the pixel now shows another texel.
     await page.focus('#Image');
     let frames = await counted(page, 'frames');
