@@ -8,7 +8,7 @@ PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev 
             libcurl4-openssl-dev nlohmann-json3-dev libpng-dev libwebp-dev libgif-dev libgtest-dev libgmock-dev libbenchmark-dev \
             xvfb xauth xdotool imagemagick locales fonts-dejavu-core python3 \
             help2man desktop-file-utils shared-mime-info appstream man-db dpkg-dev file mount \
-            emscripten nodejs chromium
+            emscripten nodejs chromium clang-format
 
 .PHONY: all deps configure build run test test-sanitize clean fuzz fuzz-numbers bench format package web web-serve web-dist web-share web-audit
 
@@ -125,11 +125,12 @@ fuzz: deps
 	  -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=5 \
 	  -artifact_prefix=fuzz/findings/ fuzz/scene-corpus-work fuzz/scene_corpus
 
-# Lays out every C++ source of the repository as .clang-format says (clang-format 14).
-FORMAT_PACKAGES := clang-format
-format:
-	$(call install_missing,$(FORMAT_PACKAGES))
+# Lays out every C++ source of the repository as .clang-format says (clang-format 14), and
+# every JavaScript one as .prettierrc.json says (Prettier, pinned in web/package.json). The
+# test `format` checks both.
+format: deps
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
+	git ls-files -z '*.js' '*.mjs' | xargs -0 web/node_modules/.bin/prettier --write --log-level warn
 
 # The panel's text-to-number rule and terrella-render's option parser under libFuzzer, each
 # input checked against an independent statement of the rule (fuzz/number_rules_check.cpp).

@@ -1,7 +1,7 @@
 // terrella: the desktop program.
-#include "windows/application.h"
 #include "panel/forms.h"
 #include "pictures/qt_picture.h"
+#include "windows/application.h"
 
 #include <QByteArray>
 #include <QString>

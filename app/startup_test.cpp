@@ -12,14 +12,14 @@
 #include <cstdio>
 #include <thread>
 
-#include "pictures/program_dir.h"
-#include "panel/forms.h"
 #include "panel/control_panel.h"
+#include "panel/forms.h"
+#include "pictures/program_dir.h"
+#include "testsupport/desktop_fixture.h"
+#include "testsupport/loopback_http_server.h"
 #include "windows/background_window.h"
 #include "windows/texture_window.h"
 #include "windows/view_window.h"
-#include "testsupport/desktop_fixture.h"
-#include "testsupport/loopback_http_server.h"
 
 namespace terrella {
 namespace {

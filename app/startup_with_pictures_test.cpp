@@ -10,15 +10,15 @@
 #include <chrono>
 #include <thread>
 
-#include "pictures/program_dir.h"
 #include "panel/control_panel.h"
 #include "panel/forms.h"
-#include "windows/background_window.h"
+#include "pictures/program_dir.h"
 #include "pictures/qt_picture.h"
-#include "windows/texture_window.h"
-#include "windows/view_window.h"
 #include "testsupport/desktop_fixture.h"
 #include "testsupport/loopback_http_server.h"
+#include "windows/background_window.h"
+#include "windows/texture_window.h"
+#include "windows/view_window.h"
 
 namespace terrella {
 namespace {

@@ -12,10 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "windows/application.h"
-#include "panel/forms.h"
 #include "panel/control_panel.h"
+#include "panel/forms.h"
 #include "panel/live_view.h"
+#include "windows/application.h"
 #include "windows/view_window.h"
 
 using namespace terrella;

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-
 #include "bench/floor_loop.h"
 #include "bench/synthetic_texture.h"
 #include "pictures/picture_file.h"

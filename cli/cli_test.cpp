@@ -269,7 +269,8 @@ TEST_F(CliTest, PicturesItCannotUseAreRefusedNamingTheFile) {
         QString texture, background, message;
     };
     const Case cases[] = {
-        {Path("globe.ico"), Path("background.png"), "globe.ico: Icon pictures (.ico) are read only by the desktop program"},
+        {Path("globe.ico"), Path("background.png"),
+         "globe.ico: Icon pictures (.ico) are read only by the desktop program"},
         {Path("texture.bmp"), Path("small.png"),
          "small.png: Picture too small for a background (640 x 480 pixels; at least 1024 x 768)"},
     };

@@ -10,10 +10,10 @@
 #include <thread>
 #include <utility>
 
+#include "cli/animation.h"
 #include "cli/render_run.h"
 #include "numeric/error.h"
 #include "numeric/number_text.h"
-#include "cli/animation.h"
 #include "pictures/picture_file.h"
 #include "pictures/whole_file.h"
 #include "render/render_view.h"

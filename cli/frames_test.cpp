@@ -216,7 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LookAtCase{"SouthEast", "-33.9,18.4", -33.9, 18.4}, LookAtCase{"SouthFarEast", "-45,170", -45, 170},
                     LookAtCase{"SouthWest", "-23,-43", -23, -43}, LookAtCase{"SouthFarWest", "-70,-120", -70, -120},
                     LookAtCase{"EquatorAtGreenwich", "0,0", 0, 0}, LookAtCase{"EquatorEast", "0,100", 0, 100},
-                    LookAtCase{"EquatorWest", "0,-60", 0, -60}, LookAtCase{"LongitudeBeyondAHalfTurn", "35,250", 35, 250},
+                    LookAtCase{"EquatorWest", "0,-60", 0, -60},
+                    LookAtCase{"LongitudeBeyondAHalfTurn", "35,250", 35, 250},
                     LookAtCase{"SouthPole", "-90,10", -90, 10}),
     [](const auto& info) { return std::string(info.param.name); });
 

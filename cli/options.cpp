@@ -1,6 +1,5 @@
 #include "cli/options.h"
 
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -269,8 +268,7 @@ std::string CombinationError(const Options& options, const Given& given) {
                "such as frames/globe%04d.png: " +
                options.output;
     const std::string firstOutput = options.frames > 1 ? FrameFileName(options.output, 0) : options.output;
-    if (!IsSavablePictureName(firstOutput))
-        return "the output file must end in .bmp or .png: " + options.output;
+    if (!IsSavablePictureName(firstOutput)) return "the output file must end in .bmp or .png: " + options.output;
     const auto has = [&](const std::string& option) { return given.contains(option); };
     // An angle given twice, by its own option and by the Sun or the point looked at.
     for (const auto& [option, with, withAlso] :

@@ -98,8 +98,8 @@ InputPictures LoadInputPictures(const Options& options) {
 
 void WriteViewPicture(const TDraw3D& view, const std::string& fileName) { SavePicture(view.ViewPicture, fileName); }
 
-void WriteState(const std::string& fileName, const TDraw3D& view, const RenderCounts& counts,
-                const std::string& error, const std::string& moreFields) {
+void WriteState(const std::string& fileName, const TDraw3D& view, const RenderCounts& counts, const std::string& error,
+                const std::string& moreFields) {
     WriteWholeFile(fileName, StateJson(view, counts, error, moreFields));
 }
 

@@ -29,8 +29,8 @@ InputPictures LoadInputPictures(const Options& options);
 // (WriteWholeFile, as the program saves its view).
 void WriteViewPicture(const TDraw3D& view, const std::string& fileName);
 // The state file (StateJson) into `fileName`, whole or not at all.
-void WriteState(const std::string& fileName, const TDraw3D& view, const RenderCounts& counts,
-                const std::string& error, const std::string& moreFields = {});
+void WriteState(const std::string& fileName, const TDraw3D& view, const RenderCounts& counts, const std::string& error,
+                const std::string& moreFields = {});
 
 // The end of a run: the state file when one is asked for (its own failure reported too),
 // then the error on `err`. Returns the exit status: 0 done, 1 an error.

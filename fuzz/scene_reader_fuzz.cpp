@@ -13,8 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const terrella::Scene scene = terrella::ReadScene(text, "fuzz.terrella");
         if (!(terrella::ReadScene(terrella::WriteScene(scene), "again.terrella") == scene)) std::abort();
-    } catch (const terrella::Error&) {
-    }
+    } catch (const terrella::Error&) {}
     const terrella::LinkedScene linked = terrella::ReadSceneFragment(text);
     if (!(terrella::ReadSceneFragment(terrella::SceneFragment(linked.scene)).scene.parameters ==
           linked.scene.parameters))

@@ -10,20 +10,20 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "windows/application.h"
-#include "windows/beside_event_loop.h"
-#include "pictures/program_dir.h"
 #include "numeric/number_text.h"
 #include "panel/live_view.h"
 #include "panel/scenes.h"
-#include "windows/background_window.h"
 #include "pictures/picture_folders.h"
+#include "pictures/program_dir.h"
 #include "pictures/sample_download.h"
-#include "windows/texture_window.h"
-#include "windows/view_window.h"
 #include "render/render_view.h"
 #include "view/sun.h"
 #include "view/view_size.h"
+#include "windows/application.h"
+#include "windows/background_window.h"
+#include "windows/beside_event_loop.h"
+#include "windows/texture_window.h"
+#include "windows/view_window.h"
 
 namespace terrella {
 

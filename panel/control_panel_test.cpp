@@ -10,10 +10,10 @@
 #include <QStyle>
 #include <QTest>
 
-#include "windows/form_font.h"
-#include "windows/view_window.h"
 #include "testsupport/comma_locale.h"
 #include "testsupport/desktop_fixture.h"
+#include "windows/form_font.h"
+#include "windows/view_window.h"
 
 namespace terrella {
 namespace {

@@ -1,8 +1,8 @@
 #include "panel/forms.h"
 
-#include "windows/application.h"
 #include "panel/control_panel.h"
 #include "panel/scenes.h"
+#include "windows/application.h"
 #include "windows/background_window.h"
 #include "windows/texture_window.h"
 #include "windows/view_window.h"

@@ -7,12 +7,12 @@
 #include <cmath>
 #include <exception>
 
-#include "windows/application.h"
 #include "numeric/error.h"
 #include "panel/control_panel.h"
-#include "windows/view_window.h"
 #include "render/render_view.h"
 #include "view/gestures.h"
+#include "windows/application.h"
+#include "windows/view_window.h"
 
 namespace terrella {
 namespace {

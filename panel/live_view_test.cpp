@@ -11,12 +11,12 @@
 
 #include "numeric/number_text.h"
 #include "panel/control_panel.h"
-#include "windows/background_window.h"
-#include "windows/texture_window.h"
-#include "windows/view_window.h"
 #include "testsupport/desktop_fixture.h"
 #include "testsupport/test_picture.h"
 #include "view/gestures.h"
+#include "windows/background_window.h"
+#include "windows/texture_window.h"
+#include "windows/view_window.h"
 
 namespace terrella {
 namespace {

@@ -7,15 +7,15 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "windows/application.h"
-#include "pictures/program_dir.h"
 #include "numeric/error.h"
 #include "panel/control_panel.h"
-#include "windows/background_window.h"
+#include "pictures/program_dir.h"
 #include "pictures/qt_picture.h"
+#include "testsupport/desktop_fixture.h"
+#include "windows/application.h"
+#include "windows/background_window.h"
 #include "windows/texture_window.h"
 #include "windows/view_window.h"
-#include "testsupport/desktop_fixture.h"
 
 namespace terrella {
 namespace {
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Files, LoaderErrors,
 // keeps its picture.
 struct UnusableCase {
     const char* name;
-    bool background;  // else the texture
+    bool background;    // else the texture
     int width, height;  // 0 x 0: an empty file
     const char* fileName;
     const char* box;

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "panel/control_panel.h"
+#include "testsupport/desktop_fixture.h"
+#include "view/sun.h"
 #include "windows/background_window.h"
 #include "windows/texture_window.h"
 #include "windows/view_window.h"
-#include "testsupport/desktop_fixture.h"
-#include "view/sun.h"
 
 namespace terrella {
 namespace {

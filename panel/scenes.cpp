@@ -46,8 +46,8 @@ QString AskFile(QWidget* parent, const QString& folder, bool save) {
 std::string SceneText(const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw Error("The scene \"" + fileName.toStdString() + "\" cannot be opened: " + file.errorString().toStdString() +
-                    ".");
+        throw Error("The scene \"" + fileName.toStdString() +
+                    "\" cannot be opened: " + file.errorString().toStdString() + ".");
     const QByteArray bytes = file.read(static_cast<qint64>(kSceneMaxBytes) + 1);
     return bytes.toStdString();
 }
@@ -184,8 +184,7 @@ bool TScenes::eventFilter(QObject* watched, QEvent* event) {
             RunHandler([&] { Open(fileName); });
             return true;
         }
-        default:
-            break;
+        default: break;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -18,10 +18,10 @@ using namespace terrella::test;
 // Short waits for the faults that end only by a time-out; the start-up limits would make
 // each of those tests last a minute.
 constexpr DownloadLimits kQuick{.connectTimeoutMs = 1'000,
-                              .totalTimeoutMs = 1'500,
-                              .lowSpeedBytesPerSecond = 1,
-                              .lowSpeedSeconds = 1,
-                              .maxRedirects = 5};
+                                .totalTimeoutMs = 1'500,
+                                .lowSpeedBytesPerSecond = 1,
+                                .lowSpeedSeconds = 1,
+                                .maxRedirects = 5};
 
 // Big enough to arrive in several pieces, patterned so that a shifted or repeated piece shows.
 const std::string& FreshPicture() {

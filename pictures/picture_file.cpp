@@ -21,8 +21,7 @@ void LoadPicture(const std::string& fileName, Picture& picture, const PictureUse
 }
 
 void SavePicture(const Picture& picture, const std::string& fileName) {
-    if (!IsSavablePictureName(fileName))
-        throw Error(Format(kUnknownExtension, {FileExtension(fileName)}));
+    if (!IsSavablePictureName(fileName)) throw Error(Format(kUnknownExtension, {FileExtension(fileName)}));
     if (picture.Empty()) throw Error(kEmptyPicture);
     const bool bitmap = PictureKindOf(fileName) == PictureKind::Bitmap;
     const FileBytes bytes = bitmap ? EncodeBmp(picture) : EncodePng(picture);

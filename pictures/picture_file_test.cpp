@@ -403,7 +403,7 @@ TEST_F(PictureFileTest, EveryErrorHasItsMessageAndKeepsThePreviousPicture) {
 // What the render pass cannot use is refused when it is loaded, the message naming the file
 // and both sizes; what it can use is taken, however large.
 struct UseCase {
-    const char* name;  // file name to write
+    const char* name;   // file name to write
     int width, height;  // 0 x 0: an empty file
     PictureUse use;
     const char* message;  // empty: taken

@@ -45,8 +45,7 @@ std::string UserPictureFolder() {
 
 PictureFolders PictureFoldersOf(const std::string& programDir) {
     PictureFolders folders;
-    const std::filesystem::path installed =
-        std::filesystem::path(programDir + kInstalledPictures).lexically_normal();
+    const std::filesystem::path installed = std::filesystem::path(programDir + kInstalledPictures).lexically_normal();
     folders.installed = WithSlash(installed.string());
     if (CanWrite(programDir)) {
         folders.fetch = programDir;

@@ -92,7 +92,8 @@ void CheckPictureUse(const Picture& picture, const PictureUse& use) {
 }
 
 std::string NamedMessage(std::string_view fileName, std::string_view message) {
-    const std::string_view cannotOpen = std::string_view(kCannotOpen).substr(0, std::string_view(kCannotOpen).find('%'));
+    const std::string_view cannotOpen =
+        std::string_view(kCannotOpen).substr(0, std::string_view(kCannotOpen).find('%'));
     if (message.substr(0, cannotOpen.size()) == cannotOpen) return std::string(message);
     std::string named(FileNameOf(fileName));
     named += ": ";
@@ -139,7 +140,8 @@ BitmapHeader CheckBitmapHeader(const std::uint8_t* bytes, std::size_t size) {
 
 void CheckPngHeader(const std::uint8_t* bytes, std::size_t size) {
     static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (size < 24 || !std::equal(kSignature, kSignature + 8, bytes) || std::string_view(reinterpret_cast<const char*>(bytes) + 12, 4) != "IHDR")
+    if (size < 24 || !std::equal(kSignature, kSignature + 8, bytes) ||
+        std::string_view(reinterpret_cast<const char*>(bytes) + 12, 4) != "IHDR")
         return;
     CheckPictureSize(Big32(bytes + 16), Big32(bytes + 20));
 }

@@ -24,7 +24,8 @@ inline constexpr const char* kMetafile = "Metafile pictures (.%s) cannot be show
 inline constexpr const char* kPngNotValid = "PNG image is not valid";
 inline constexpr const char* kIconNotValid = "Icon image is not valid";
 inline constexpr const char* kIconElsewhere = "Icon pictures (.%s) are read only by the desktop program";
-inline constexpr const char* kTooLarge = "Picture too large (%s x %s pixels; at most 20000 x 20000 and 200 million pixels)";
+inline constexpr const char* kTooLarge =
+    "Picture too large (%s x %s pixels; at most 20000 x 20000 and 200 million pixels)";
 inline constexpr const char* kTooSmall = "Picture too small for %s (%s x %s pixels; at least %s x %s)";
 inline constexpr const char* kStreamWriteError = "Stream write error";
 inline constexpr const char* kEmptyPicture = "Cannot save an empty picture";

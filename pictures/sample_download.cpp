@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <vector>
 
-
 #ifndef TERRELLA_CONFIGURED_SAMPLE_BASE
 #define TERRELLA_CONFIGURED_SAMPLE_BASE ""
 #endif
@@ -191,7 +190,9 @@ void DownloadFile(const std::string& url, const std::string& fileName, const Dow
     } catch (...) {}
 }
 
-void DownloadFile(const std::string& url, const std::string& fileName) { DownloadFile(url, fileName, DownloadLimits{}); }
+void DownloadFile(const std::string& url, const std::string& fileName) {
+    DownloadFile(url, fileName, DownloadLimits{});
+}
 
 void DownloadSamples(const std::string& destination) {
     try {

@@ -58,7 +58,9 @@ inline double TextureColumnOf(double longitudeDegrees, int width) {
     const double east = std::fmod(std::fmod(longitudeDegrees, 360.0) + 360.0, 360.0);
     return std::fmod(kFirstColumn + east / 360 * (width - 1) + 0.5, double(width));
 }
-inline double TextureRowOf(double latitudeDegrees, int height) { return (90 - latitudeDegrees) / 180 * (height - 1) + 0.5; }
+inline double TextureRowOf(double latitudeDegrees, int height) {
+    return (90 - latitudeDegrees) / 180 * (height - 1) + 0.5;
+}
 
 // Texture rows between two repaints of the view.
 inline constexpr int kRefreshRows = 50;

@@ -1,10 +1,10 @@
 #include "testsupport/desktop_fixture.h"
 
-#include "windows/application.h"
-#include "panel/forms.h"
 #include "panel/control_panel.h"
-#include "windows/background_window.h"
+#include "panel/forms.h"
 #include "pictures/qt_picture.h"
+#include "windows/application.h"
+#include "windows/background_window.h"
 #include "windows/texture_window.h"
 
 namespace terrella {

@@ -4,8 +4,8 @@
 
 #include <QByteArray>
 
-#include "windows/application.h"
 #include "pictures/qt_picture.h"
+#include "windows/application.h"
 
 int main(int argc, char** argv) {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");

@@ -17,7 +17,7 @@ function rotateColumns(pixels, width, height, shift, bytesPerPixel) {
   for (let row = 0; row < height; row++) {
     for (let column = 0; column < width; column++) {
       const from = bytesPerPixel * (row * width + column);
-      const to = bytesPerPixel * (row * width + (column + shift) % width);
+      const to = bytesPerPixel * (row * width + ((column + shift) % width));
       for (let b = 0; b < bytesPerPixel; b++) out[to + b] = pixels[from + b];
     }
   }
@@ -30,9 +30,10 @@ function rotateColumns(pixels, width, height, shift, bytesPerPixel) {
 // costs the highest level wins: it leaves red and green alone when it can, and it is
 // usually blue one past the larger of them; with red or green at 255 they go down instead.
 function makeWater([red, green, blue]) {
-  let best = null, bestCost = Infinity;
+  let best = null,
+    bestCost = Infinity;
   for (let level = 255; level >= Math.max(blue, 1); level--) {
-    const cost = (level - blue) + Math.max(0, red - (level - 1)) + Math.max(0, green - (level - 1));
+    const cost = level - blue + Math.max(0, red - (level - 1)) + Math.max(0, green - (level - 1));
     if (cost < bestCost) {
       bestCost = cost;
       best = [Math.min(red, level - 1), Math.min(green, level - 1), level];
@@ -84,7 +85,7 @@ function softenLandHighlights(rgb, mask) {
     if (mask[i] !== 1) continue;
     const peak = Math.max(rgb[3 * i], rgb[3 * i + 1]);
     if (peak <= KNEE) continue;
-    const target = KNEE + (peak - KNEE) * (LIT_LAND_LIMIT - KNEE) / (255 - KNEE);
+    const target = KNEE + ((peak - KNEE) * (LIT_LAND_LIMIT - KNEE)) / (255 - KNEE);
     const factor = target / peak;
     for (let c = 0; c < 3; c++) rgb[3 * i + c] = Math.min(LIT_LAND_LIMIT, Math.floor(rgb[3 * i + c] * factor));
     softened++;
@@ -105,5 +106,12 @@ function buildEarthMap(source, sourceMask, width, height) {
 }
 
 module.exports = {
-  buildEarthMap, isWater, makeWater, makeLand, rotateColumns, softenLandHighlights, LONGITUDE_ZERO_COLUMN, LIT_LAND_LIMIT,
+  buildEarthMap,
+  isWater,
+  makeWater,
+  makeLand,
+  rotateColumns,
+  softenLandHighlights,
+  LONGITUDE_ZERO_COLUMN,
+  LIT_LAND_LIMIT,
 };

@@ -37,12 +37,13 @@ function unwrapRing(ring) {
 // Toggles every pixel whose centre lies inside the ring (even-odd rule on one ring).
 // Columns wrap at W, so spans that run past +-180 land on the other edge of the map.
 function toggleRing(mask, width, height, ring) {
-  const pts = unwrapRing(ring).map(([lon, lat]) => [
-    (lon + 180) / 360 * width - 0.5,
-    (90 - lat) / 180 * height - 0.5,
-  ]);
-  let top = Infinity, bottom = -Infinity;
-  for (const [, v] of pts) { top = Math.min(top, v); bottom = Math.max(bottom, v); }
+  const pts = unwrapRing(ring).map(([lon, lat]) => [((lon + 180) / 360) * width - 0.5, ((90 - lat) / 180) * height - 0.5]);
+  let top = Infinity,
+    bottom = -Infinity;
+  for (const [, v] of pts) {
+    top = Math.min(top, v);
+    bottom = Math.max(bottom, v);
+  }
   const firstRow = Math.max(0, Math.ceil(top));
   const lastRow = Math.min(height - 1, Math.floor(bottom));
   for (let row = firstRow; row <= lastRow; row++) {
@@ -52,7 +53,7 @@ function toggleRing(mask, width, height, ring) {
       const [u1, v1] = pts[(i + 1) % pts.length];
       // Half-open in v so a vertex exactly on a row centre counts once.
       if ((v0 <= row && row < v1) || (v1 <= row && row < v0)) {
-        crossings.push(u0 + (row - v0) / (v1 - v0) * (u1 - u0));
+        crossings.push(u0 + ((row - v0) / (v1 - v0)) * (u1 - u0));
       }
     }
     crossings.sort((a, b) => a - b);

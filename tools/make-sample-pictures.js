@@ -20,8 +20,10 @@ const STAR_CATALOGUE = '/usr/share/xplanet/stars/BSC';
 const LAND = require.resolve('world-atlas/land-50m.json');
 const OUT = path.resolve(__dirname, '..', 'samples');
 
-const EARTH_WIDTH = 2048, EARTH_HEIGHT = 1024;
-const SKY_WIDTH = 1024, SKY_HEIGHT = 768;
+const EARTH_WIDTH = 2048,
+  EARTH_HEIGHT = 1024;
+const SKY_WIDTH = 1024,
+  SKY_HEIGHT = 768;
 const SKY_SEED = 1070;
 
 // channels: 3 for RGB, 1 for grey.
@@ -52,14 +54,19 @@ function makeEarthMap() {
   const sourceMask = rasteriseLand(topology, EARTH_WIDTH, EARTH_HEIGHT);
   const earth = buildEarthMap(picture.data, sourceMask, EARTH_WIDTH, EARTH_HEIGHT);
   writePng(path.join(OUT, 'EarthMap.png'), EARTH_WIDTH, EARTH_HEIGHT, earth.rgb, 3);
-  writePng(path.join(OUT, 'land_mask.png'), EARTH_WIDTH, EARTH_HEIGHT, earth.mask.map((m) => m * 255), 1);
+  writePng(
+    path.join(OUT, 'land_mask.png'),
+    EARTH_WIDTH,
+    EARTH_HEIGHT,
+    earth.mask.map((m) => m * 255),
+    1,
+  );
   const landTexels = earth.mask.reduce((sum, m) => sum + m, 0);
   console.log(`columns shifted by ${earth.shift}; land ${landTexels} of ${earth.mask.length} texels`);
   console.log(`softened ${earth.softened} bright land texels`);
   for (const [direction, tally] of Object.entries(earth.counts)) {
     const mean = tally.texels ? (tally.steps / tally.texels).toFixed(2) : '0';
-    console.log(`nudged ${direction}: ${tally.texels} texels, mean change ${mean}, largest ${tally.largest}` +
-                ' (sum of channel differences)');
+    console.log(`nudged ${direction}: ${tally.texels} texels, mean change ${mean}, largest ${tally.largest}` + ' (sum of channel differences)');
   }
 }
 

@@ -7,9 +7,9 @@
 const fs = require('fs');
 
 const CAMERA = {
-  rightAscensionHours: 3.9,  // centre of the frame
+  rightAscensionHours: 3.9, // centre of the frame
   declinationDegrees: 4,
-  fieldDegrees: 86,          // horizontal field of view
+  fieldDegrees: 86, // horizontal field of view
 };
 
 // Small deterministic generator (mulberry32): the same seed gives the same tints.
@@ -40,22 +40,24 @@ function readCatalogue(path) {
 // East (growing right ascension) is to the left, as on a sky seen from inside.
 function project(star, width, height) {
   const rad = Math.PI / 180;
-  const a = star.ra * 15 * rad, d = star.dec * rad;
-  const a0 = CAMERA.rightAscensionHours * 15 * rad, d0 = CAMERA.declinationDegrees * rad;
+  const a = star.ra * 15 * rad,
+    d = star.dec * rad;
+  const a0 = CAMERA.rightAscensionHours * 15 * rad,
+    d0 = CAMERA.declinationDegrees * rad;
   const cosC = Math.sin(d0) * Math.sin(d) + Math.cos(d0) * Math.cos(d) * Math.cos(a - a0);
   if (cosC <= 0.2) return null;
-  const xi = Math.cos(d) * Math.sin(a - a0) / cosC;
+  const xi = (Math.cos(d) * Math.sin(a - a0)) / cosC;
   const eta = (Math.cos(d0) * Math.sin(d) - Math.sin(d0) * Math.cos(d) * Math.cos(a - a0)) / cosC;
-  const focal = (width / 2) / Math.tan(CAMERA.fieldDegrees / 2 * rad);
+  const focal = width / 2 / Math.tan((CAMERA.fieldDegrees / 2) * rad);
   return { x: width / 2 - xi * focal, y: height / 2 - eta * focal };
 }
 
 // Typical star colours, blue-white to orange, with rough shares among naked-eye stars.
 const TINTS = [
-  { share: 0.25, rgb: [0.80, 0.87, 1.00] },
-  { share: 0.35, rgb: [1.00, 1.00, 1.00] },
-  { share: 0.25, rgb: [1.00, 0.95, 0.85] },
-  { share: 0.15, rgb: [1.00, 0.82, 0.62] },
+  { share: 0.25, rgb: [0.8, 0.87, 1.0] },
+  { share: 0.35, rgb: [1.0, 1.0, 1.0] },
+  { share: 0.25, rgb: [1.0, 0.95, 0.85] },
+  { share: 0.15, rgb: [1.0, 0.82, 0.62] },
 ];
 
 function pickTint(random) {
@@ -71,13 +73,14 @@ function addStar(sky, width, height, x, y, magnitude, tint) {
   // Compressed (power 0.75) so the faint stars still show beside the bright ones.
   const flux = Math.pow(10, -0.3 * (magnitude - 1.0));
   const sigma = 0.55 + 0.45 * Math.min(2.5, Math.max(0, Math.log10(flux * 4 + 1)));
-  const peak = 1100 * flux / (sigma * sigma);
+  const peak = (1100 * flux) / (sigma * sigma);
   const reach = Math.ceil(sigma * 4);
   for (let py = Math.floor(y) - reach; py <= Math.floor(y) + reach; py++) {
     if (py < 0 || py >= height) continue;
     for (let px = Math.floor(x) - reach; px <= Math.floor(x) + reach; px++) {
       if (px < 0 || px >= width) continue;
-      const dx = px + 0.5 - x, dy = py + 0.5 - y;
+      const dx = px + 0.5 - x,
+        dy = py + 0.5 - y;
       const light = peak * Math.exp(-(dx * dx + dy * dy) / (2 * sigma * sigma));
       for (let c = 0; c < 3; c++) sky[3 * (py * width + px) + c] += light * tint[c];
     }
@@ -92,12 +95,14 @@ function paintSky(cataloguePath, width, height, seed) {
     const glow = row / (height - 1);
     for (let column = 0; column < width; column++) {
       const i = 3 * (row * width + column);
-      sky[i] = 1 + 3 * glow; sky[i + 1] = 2 + 4 * glow; sky[i + 2] = 6 + 8 * glow;
+      sky[i] = 1 + 3 * glow;
+      sky[i + 1] = 2 + 4 * glow;
+      sky[i + 2] = 6 + 8 * glow;
     }
   }
   const random = seededRandom(seed);
   for (const star of readCatalogue(cataloguePath)) {
-    const tint = pickTint(random);  // drawn for every star so each keeps its tint
+    const tint = pickTint(random); // drawn for every star so each keeps its tint
     const at = project(star, width, height);
     if (at) addStar(sky, width, height, at.x, at.y, star.mag, tint);
   }

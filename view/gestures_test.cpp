@@ -231,7 +231,7 @@ TEST(ViewDrag, EveryTurnCanBeSetUp) {
         if (std::fabs(Number(after.BetaView)) <= 0.05) nearTheEquator.insert(after.BetaView);
     }
     EXPECT_EQ(nearTheEquator, (std::set<std::string>{"-0.05", "-0.04", "-0.03", "-0.02", "-0.01", "0.01", "0.02",
-                                                      "0.03", "0.04", "0.05"}));
+                                                     "0.03", "0.04", "0.05"}));
 }
 
 struct ZoomCase {

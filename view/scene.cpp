@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <iterator>
 #include <charconv>
+#include <iterator>
 #include <utility>
 
 #include "numeric/error.h"
@@ -98,8 +98,8 @@ std::string Encoded(std::string_view text) {
     std::string out;
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
-        const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
-                           c == '-' || c == '.' || c == '_' || c == '~' || c == ',' || c == ':';
+        const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || c == '-' ||
+                           c == '.' || c == '_' || c == '~' || c == ',' || c == ':';
         if (plain) {
             out += c;
         } else {

@@ -59,8 +59,8 @@ TEST_P(BadScenes, AreRefusedWithAMessageNamingTheFileAndThePlace) {
         ReadScene(GetParam().text, "lecture.terrella");
         FAIL() << "read";
     } catch (const Error& error) {
-        EXPECT_EQ(std::string(error.what()), std::string("The scene \"lecture.terrella\" cannot be opened: ") +
-                                                 GetParam().message + ".");
+        EXPECT_EQ(std::string(error.what()),
+                  std::string("The scene \"lecture.terrella\" cannot be opened: ") + GetParam().message + ".");
     }
 }
 
@@ -122,7 +122,9 @@ TEST(SceneLink, NamesTheKeysItDoesNotKnowAndReadsTheRest) {
 
 TEST(SceneLink, BytesThatAreNoUtf8AreSavedAsReplacementCharacters) {
     const Scene scene = ReadSceneFragment("title=a%FFb").scene;
-    EXPECT_EQ(ReadScene(WriteScene(scene), "a.terrella").title, "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(ReadScene(WriteScene(scene), "a.terrella").title,
+              "a\xEF\xBF\xBD"
+              "b");
 }
 
 }  // namespace

@@ -16,6 +16,12 @@ const server = http.createServer(staticFiles(root));
 
 server.listen(port, host, () => {
   const { port: taken } = server.address();
-  const addresses = host === '0.0.0.0' ? Object.values(os.networkInterfaces()).flat().filter((a) => a.family === 'IPv4').map((a) => a.address) : [host];
+  const addresses =
+    host === '0.0.0.0'
+      ? Object.values(os.networkInterfaces())
+          .flat()
+          .filter((a) => a.family === 'IPv4')
+          .map((a) => a.address)
+      : [host];
   for (const address of addresses) console.log(`Terrella: http://${address}:${taken}/`);
 });

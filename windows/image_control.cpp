@@ -2,8 +2,8 @@
 
 #include <QPainter>
 
-#include "windows/application.h"
 #include "pictures/qt_picture.h"
+#include "windows/application.h"
 
 namespace terrella {
 

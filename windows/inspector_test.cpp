@@ -14,10 +14,10 @@
 #include "numeric/shortest_text.h"
 
 #include "panel/control_panel.h"
+#include "testsupport/desktop_fixture.h"
 #include "windows/background_window.h"
 #include "windows/texture_window.h"
 #include "windows/view_window.h"
-#include "testsupport/desktop_fixture.h"
 
 namespace terrella {
 namespace {

@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "windows/inspector.h"
 #include "pictures/qt_picture.h"
+#include "windows/inspector.h"
 
 namespace terrella {
 namespace {

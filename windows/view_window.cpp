@@ -6,11 +6,11 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "pictures/qt_picture.h"
 #include "windows/application.h"
+#include "windows/background_window.h"
 #include "windows/form_font.h"
 #include "windows/inspector.h"
-#include "pictures/qt_picture.h"
-#include "windows/background_window.h"
 #include "windows/texture_window.h"
 
 namespace terrella {
@@ -93,8 +93,7 @@ void TViewWindow::InitPicture(int width, int height) {
 
 QString TViewWindow::SaveFolder() const {
     // A folder that does not exist would be taken by the dialog as a file name in its parent.
-    for (const QString& folder :
-         {lastSaveFolder_, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)})
+    for (const QString& folder : {lastSaveFolder_, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)})
         if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
     return QDir::homePath();
 }

@@ -11,8 +11,8 @@
 
 #include <functional>
 
-#include "windows/image_control.h"
 #include "view/draw3d.h"
+#include "windows/image_control.h"
 
 namespace terrella {
 

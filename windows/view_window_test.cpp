@@ -13,9 +13,9 @@
 
 #include "panel/control_panel.h"
 #include "pictures/qt_picture.h"
+#include "testsupport/desktop_fixture.h"
 #include "windows/background_window.h"
 #include "windows/texture_window.h"
-#include "testsupport/desktop_fixture.h"
 
 namespace terrella {
 namespace {
@@ -93,9 +93,8 @@ TEST_F(ViewWindow, ItsContextMenuOffersSaveViewWithCtrlS) {
     EXPECT_EQ(texts, (QStringList{QStringLiteral("Save view…"), QString(), QStringLiteral("Inspect pixel"),
                                   QStringLiteral("Show coverage"), QStringLiteral("Show overlays"), QString(),
                                   QStringLiteral("Show background window"), QStringLiteral("Show texture window"),
-                                  QStringLiteral("Light from the Sun now"), QString(),
-                                  QStringLiteral("Open scene…"), QStringLiteral("Save scene…"),
-                                  QStringLiteral("Reset to defaults")}));
+                                  QStringLiteral("Light from the Sun now"), QString(), QStringLiteral("Open scene…"),
+                                  QStringLiteral("Save scene…"), QStringLiteral("Reset to defaults")}));
     QAction* save = Draw3D->ContextMenu->actions().front();
     EXPECT_EQ(save, Draw3D->SaveAction);
     EXPECT_EQ(save->text(), "Save view…");
@@ -149,8 +148,10 @@ public:
     }
     ~HomeSet() {
         qputenv("HOME", saved_);
-        if (savedConfig_.isNull()) qunsetenv("XDG_CONFIG_HOME");
-        else qputenv("XDG_CONFIG_HOME", savedConfig_);
+        if (savedConfig_.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", savedConfig_);
     }
 
 private:

@@ -18,10 +18,13 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const folder = path.resolve(process.argv[2] || 'build/web-dist');
 const runs = Number(process.argv[3] || 3);
 const slowdown = process.env.CPU_SLOWDOWN ? Number(process.env.CPU_SLOWDOWN) : undefined;
-const mobileConfig = slowdown === undefined ? undefined : {
-  extends: 'lighthouse:default',
-  settings: { throttling: { ...constants.throttling.mobileSlow4G, cpuSlowdownMultiplier: slowdown } },
-};
+const mobileConfig =
+  slowdown === undefined
+    ? undefined
+    : {
+        extends: 'lighthouse:default',
+        settings: { throttling: { ...constants.throttling.mobileSlow4G, cpuSlowdownMultiplier: slowdown } },
+      };
 const reports = path.join(path.dirname(folder), 'web-audit');
 fs.mkdirSync(reports, { recursive: true });
 
@@ -44,13 +47,24 @@ const timings = {
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 try {
-  for (const [formFactor, config] of [['mobile', mobileConfig], ['desktop', desktopConfig]]) {
+  for (const [formFactor, config] of [
+    ['mobile', mobileConfig],
+    ['desktop', desktopConfig],
+  ]) {
     const results = [];
     for (let run = 0; run < runs; run++) {
       // A fresh browser each run: nothing cached, no service worker yet, as on a first visit.
       const chrome = await chromeLauncher.launch({
         chromePath: '/usr/bin/chromium',
-        chromeFlags: ['--headless=new', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+        chromeFlags: [
+          '--headless=new',
+          '--no-sandbox',
+          '--disable-gpu',
+          '--no-first-run',
+          '--disable-background-networking',
+          '--disable-component-update',
+          '--disable-sync',
+        ],
       });
       try {
         const result = await lighthouse(address, { port: chrome.port, output: ['json', 'html'], logLevel: 'error' }, config);
@@ -69,11 +83,15 @@ try {
     });
     const { benchmarkIndex } = results[0].environment;
     const { cpuSlowdownMultiplier } = results[0].configSettings.throttling;
-    console.log(`${formFactor} (median of ${runs}, benchmark index ${Math.round(benchmarkIndex)}, CPU slowdown ${cpuSlowdownMultiplier}): ${scores.join(', ')}; ${times.join(', ')}`);
+    console.log(
+      `${formFactor} (median of ${runs}, benchmark index ${Math.round(benchmarkIndex)}, CPU slowdown ${cpuSlowdownMultiplier}): ${scores.join(', ')}; ${times.join(', ')}`,
+    );
     // What kept a category from a full score, in the last run.
     for (const id of categories) {
       const lhr = results.at(-1);
-      const missed = lhr.categories[id].auditRefs.filter(({ id: audit, weight }) => weight > 0 && lhr.audits[audit].score !== null && lhr.audits[audit].score < 1);
+      const missed = lhr.categories[id].auditRefs.filter(
+        ({ id: audit, weight }) => weight > 0 && lhr.audits[audit].score !== null && lhr.audits[audit].score < 1,
+      );
       if (missed.length) console.log(`  ${id}: ${missed.map(({ id: audit }) => `${audit} ${lhr.audits[audit].score}`).join(', ')}`);
     }
   }

@@ -18,11 +18,15 @@ function sampleColours() {
 // The cheapest colour of the wanted class, by brute force over channels near the colour.
 function cheapestBruteForce(colour, wantWater) {
   let best = Infinity;
-  const near = (v) => [...new Set([0, 1, v - 2, v - 1, v, v + 1, v + 2, 254, 255, ...colour, ...colour.map((c) => c + 1), ...colour.map((c) => c - 1)])]
-    .filter((x) => x >= 0 && x <= 255);
-  for (const r of near(colour[0])) for (const g of near(colour[1])) for (const b of near(colour[2])) {
-    if (isWater(r, g, b) === wantWater) best = Math.min(best, distance(colour, [r, g, b]));
-  }
+  const near = (v) =>
+    [...new Set([0, 1, v - 2, v - 1, v, v + 1, v + 2, 254, 255, ...colour, ...colour.map((c) => c + 1), ...colour.map((c) => c - 1)])].filter(
+      (x) => x >= 0 && x <= 255,
+    );
+  for (const r of near(colour[0]))
+    for (const g of near(colour[1]))
+      for (const b of near(colour[2])) {
+        if (isWater(r, g, b) === wantWater) best = Math.min(best, distance(colour, [r, g, b]));
+      }
   return best;
 }
 
@@ -42,7 +46,7 @@ test('nudges reach the wanted class at the least cost', () => {
 });
 
 test('rotation moves column c to c + shift, wrapping', () => {
-  const pixels = Uint8Array.from([0, 1, 2, 3, 10, 11, 12, 13]);  // 4 x 2, one byte a pixel
+  const pixels = Uint8Array.from([0, 1, 2, 3, 10, 11, 12, 13]); // 4 x 2, one byte a pixel
   assert.deepEqual([...rotateColumns(pixels, 4, 2, 1, 1)], [3, 0, 1, 2, 13, 10, 11, 12]);
 });
 
@@ -51,31 +55,59 @@ function topologyOf(...rings) {
   return {
     type: 'Topology',
     arcs: rings,
-    objects: { land: { type: 'GeometryCollection', geometries: [
-      { type: 'Polygon', arcs: rings.map((_, i) => [i]) }] } },
+    objects: { land: { type: 'GeometryCollection', geometries: [{ type: 'Polygon', arcs: rings.map((_, i) => [i]) }] } },
   };
 }
 
-const W = 36, H = 18;  // 10-degree pixels: column j is centred on -175 + 10 j
+const W = 36,
+  H = 18; // 10-degree pixels: column j is centred on -175 + 10 j
 const at = (mask, lon, lat) => mask[Math.floor((90 - lat) / 10) * W + Math.floor((lon + 180) / 10)];
 
 test('a ring across the antimeridian fills both edges of the map, nothing between', () => {
-  const mask = rasteriseLand(topologyOf([[160, 10], [-160, 10], [-160, -10], [160, -10], [160, 10]]), W, H);
+  const mask = rasteriseLand(
+    topologyOf([
+      [160, 10],
+      [-160, 10],
+      [-160, -10],
+      [160, -10],
+      [160, 10],
+    ]),
+    W,
+    H,
+  );
   assert.equal(at(mask, 175, 0), 1);
   assert.equal(at(mask, -175, 0), 1);
   assert.equal(at(mask, 0, 0), 0);
-  assert.equal(mask.reduce((s, v) => s + v, 0), 4 * 2);
+  assert.equal(
+    mask.reduce((s, v) => s + v, 0),
+    4 * 2,
+  );
 });
 
 test('a ring that winds around the south pole fills the polar cap, with its hole cut out', () => {
-  const coast = [[-180, -60], [-90, -60], [0, -60], [90, -60], [180, -60]];
-  const lake = [[-40, -70], [-40, -80], [-20, -80], [-20, -70], [-40, -70]];
+  const coast = [
+    [-180, -60],
+    [-90, -60],
+    [0, -60],
+    [90, -60],
+    [180, -60],
+  ];
+  const lake = [
+    [-40, -70],
+    [-40, -80],
+    [-20, -80],
+    [-20, -70],
+    [-40, -70],
+  ];
   const mask = rasteriseLand(topologyOf(coast, lake), W, H);
   assert.equal(at(mask, 0, -85), 1);
   assert.equal(at(mask, 123, -65), 1);
   assert.equal(at(mask, -35, -75), 0);
   assert.equal(at(mask, 0, -55), 0);
-  assert.equal(mask.reduce((s, v) => s + v, 0), 3 * W - 2);  // the lake covers 2 x 1 pixels
+  assert.equal(
+    mask.reduce((s, v) => s + v, 0),
+    3 * W - 2,
+  ); // the lake covers 2 x 1 pixels
 });
 
 test('softened land keeps its class and never saturates to white', () => {

@@ -27,12 +27,20 @@ const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'terrella-bench-'));
 const browser = await chromium.launchPersistentContext(profile, {
   executablePath: '/usr/bin/chromium',
   headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', ...(process.env.CHROMIUM_FLAGS ? process.env.CHROMIUM_FLAGS.split(' ') : [])],
+  args: [
+    '--no-sandbox',
+    '--disable-gpu',
+    '--disable-quic',
+    '--no-first-run',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    ...(process.env.CHROMIUM_FLAGS ? process.env.CHROMIUM_FLAGS.split(' ') : []),
+  ],
 });
 
 // The processor time, in ms, of every worker thread of our Chromium so far.
-const TICK_MS = 10;  // USER_HZ is 100 on Linux
+const TICK_MS = 10; // USER_HZ is 100 on Linux
 function workerCpuMs() {
   let ms = 0;
   for (const pid of fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
@@ -41,7 +49,7 @@ function workerCpuMs() {
       for (const tid of fs.readdirSync(`/proc/${pid}/task`)) {
         if (!fs.readFileSync(`/proc/${pid}/task/${tid}/comm`, 'latin1').startsWith('DedicatedWorker')) continue;
         const fields = fs.readFileSync(`/proc/${pid}/task/${tid}/stat`, 'latin1').split(') ')[1].split(' ');
-        ms += (Number(fields[11]) + Number(fields[12])) * TICK_MS;  // utime, stime
+        ms += (Number(fields[11]) + Number(fields[12])) * TICK_MS; // utime, stime
       }
     } catch {
       // a process that ended meanwhile
@@ -58,7 +66,8 @@ async function passTimes(texture) {
     await page.setInputFiles('#FormOfTexture input[type=file]', texture);
     await page.waitForFunction((name) => document.body.dataset.texture === name, path.basename(texture), { timeout: 120000 });
   }
-  const times = [], cpu = [];
+  const times = [],
+    cpu = [];
   for (let run = 1; run <= RUNS; run++) {
     const before = workerCpuMs();
     await page.click('#Start_Button');
@@ -77,9 +86,11 @@ try {
   for (const texture of textures.length ? textures : [null]) {
     const { times, cpu } = await passTimes(texture);
     const [first, ...rest] = times;
-    console.log(`${texture ? path.basename(texture) : 'EarthMap.png (shipped)'}: first pass ${first} ms ` +
-      `(worker CPU ${cpu[0]} ms); then median ${median(rest)} ms wall, worker CPU median ${median(cpu.slice(1))} ms ` +
-      `(${rest.length} passes; wall ${Math.min(...rest)} to ${Math.max(...rest)} ms)`);
+    console.log(
+      `${texture ? path.basename(texture) : 'EarthMap.png (shipped)'}: first pass ${first} ms ` +
+        `(worker CPU ${cpu[0]} ms); then median ${median(rest)} ms wall, worker CPU median ${median(cpu.slice(1))} ms ` +
+        `(${rest.length} passes; wall ${Math.min(...rest)} to ${Math.max(...rest)} ms)`,
+    );
   }
 } finally {
   await browser.close();

@@ -1,7 +1,8 @@
 // The WebAssembly pass alone in Node, no browser and no refreshes: the shipped pictures,
 // the panel's default view, RUNS live frames (a whole pass each); prints the median wall
 // and processor time after the first. Compare with BM_RenderPassOneCore/2048.
-// Usage: node web/bench/pass_bench.mjs  (after `make web`)
+// Usage: node --experimental-detect-module web/bench/pass_bench.mjs  (after `make web`; the flag
+// lets Node take the core's .js module in build/web for what it is)
 import fs from 'node:fs';
 import path from 'node:path';
 import { defaults, loadCore, samples, decodePng } from '../test/support.mjs';
@@ -10,7 +11,10 @@ import { loadPicture } from '../page/picture_files.js';
 const RUNS = Number(process.env.RUNS || 15);
 const core = await loadCore();
 const session = new core.Session();
-for (const [slot, file] of [['texture', 'EarthMap.png'], ['background', 'Conus.png']]) {
+for (const [slot, file] of [
+  ['texture', 'EarthMap.png'],
+  ['background', 'Conus.png'],
+]) {
   const error = loadPicture(core, session, slot, file, new Uint8Array(fs.readFileSync(path.join(samples, file))), decodePng);
   if (error) throw new Error(error);
 }

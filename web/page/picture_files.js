@@ -15,7 +15,7 @@ export function loadPicture(core, session, slot, name, bytes, decodePng) {
       const decoded = decodePng(bytes);
       png = { width: decoded.width, height: decoded.height, rgba: pngRgba(decoded) };
     } catch {
-      png = null;  // the core gives the loader's message
+      png = null; // the core gives the loader's message
     }
   }
   return session.loadPicture(slot, name, bytes, png);

@@ -89,10 +89,7 @@ function load({ slot, name, bytes, quiet }, core) {
     return;
   }
   const rgba = session.rgba(slot).slice();
-  self.postMessage(
-    { type: 'loaded', slot, name, error, width: session.width(slot), height: session.height(slot), rgba },
-    [rgba.buffer],
-  );
+  self.postMessage({ type: 'loaded', slot, name, error, width: session.width(slot), height: session.height(slot), rgba }, [rgba.buffer]);
 }
 
 self.onmessage = async ({ data }) => {
@@ -101,8 +98,8 @@ self.onmessage = async ({ data }) => {
   else if (data.type === 'load') load(data, core);
   else if (data.type === 'start') render(data.texts);
   else if (data.type === 'live') liveFrame(data.texts);
-  else if (data.type === 'probe') self.postMessage({ type: 'probed', result: session.probePixel(data.x, data.y) });
-  else if (data.type === 'probeTexel') self.postMessage({ type: 'probed', result: session.probeTexel(data.column, data.row) });
+  else if (data.type === 'probe') self.postMessage({ type: 'probed', id: data.id, result: session.probePixel(data.x, data.y) });
+  else if (data.type === 'probeTexel') self.postMessage({ type: 'probed', id: data.id, result: session.probeTexel(data.column, data.row) });
   else if (data.type === 'coverage') coverage(data.view);
   else if (data.type === 'overlay') self.postMessage({ type: 'overlaid', view: data.view, overlay: session.overlay() });
 };

@@ -33,7 +33,10 @@ function pageTexts() {
 const { default: createTerrella } = await import(path.resolve(pageFolder, 'terrella_core.js'));
 const core = await createTerrella({ wasmBinary: fs.readFileSync(path.join(pageFolder, 'terrella_core.wasm')) });
 const session = new core.Session();
-for (const [slot, name] of [['background', 'Conus.png'], ['texture', 'EarthMap.png']]) {
+for (const [slot, name] of [
+  ['background', 'Conus.png'],
+  ['texture', 'EarthMap.png'],
+]) {
   const error = loadPicture(core, session, slot, name, new Uint8Array(fs.readFileSync(path.join(pageFolder, name))), decode);
   if (error) fail(`${name}: ${error}`);
 }

@@ -527,6 +527,8 @@ EMSCRIPTEN_BINDINGS(terrella) {
     emscripten::function("stepLight", &StepLightTexts);
     emscripten::function("wheelZoom", &WheelZoomTexts);
     emscripten::function("keyZoom", &KeyZoomTexts);
+    // A pinch's stretch in wheel notches.
+    emscripten::constant("zoomStep", kZoomStep);
     emscripten::class_<Session>("Session")
         .constructor<>()
         .function("loadPicture", &Session::LoadPicture)

@@ -15,7 +15,10 @@ const sky = path.join(samples, 'Conus.png');
 function renderWeb(texts, texture, background) {
   const session = new core.Session();
   try {
-    for (const [slot, file] of [['background', background], ['texture', texture]]) {
+    for (const [slot, file] of [
+      ['background', background],
+      ['texture', texture],
+    ]) {
       const error = loadPicture(core, session, slot, path.basename(file), new Uint8Array(fs.readFileSync(file)), decodePng);
       if (error) return { error };
     }
@@ -46,16 +49,27 @@ function differences(a, b) {
 // How far a pixel lies from the globe's rim in the view's window, in pixels.
 function offRim([x, y], texts) {
   const t = { ...defaults, ...texts };
-  const x1 = Number(t.X1), x2 = Number(t.X2), y1 = Number(t.Y1);
+  const x1 = Number(t.X1),
+    x2 = Number(t.X2),
+    y1 = Number(t.Y1);
   const y2 = ((x2 - x1) * 768) / 1024 + y1;
-  const sx = 1024 / (x2 - x1), sy = 768 / (y2 - y1);
+  const sx = 1024 / (x2 - x1),
+    sy = 768 / (y2 - y1);
   return Math.abs(Math.hypot((x + x1 * sx) / sx, (y - y2 * sy) / sy) - 2) * Math.abs(sx);
 }
 
-const randomTexture = writeFile('random.bmp', bitmapOf(1500, 700, 24, (() => {
-  const rgb = randomRgb(1500, 700, 16);
-  return (x, y) => rgb[3 * (y * 1500 + x)] << 16 | rgb[3 * (y * 1500 + x) + 1] << 8 | rgb[3 * (y * 1500 + x) + 2];
-})()));
+const randomTexture = writeFile(
+  'random.bmp',
+  bitmapOf(
+    1500,
+    700,
+    24,
+    (() => {
+      const rgb = randomRgb(1500, 700, 16);
+      return (x, y) => (rgb[3 * (y * 1500 + x)] << 16) | (rgb[3 * (y * 1500 + x) + 1] << 8) | rgb[3 * (y * 1500 + x) + 2];
+    })(),
+  ),
+);
 // A texture whose longitudes and latitudes land on the quarter turns (W − 1 and H − 1 multiples of 4).
 const quarterTexture = writeFile('quarters.png', pngOf(2049, 1025, randomRgb(2049, 1025, 5)));
 const narrowTexture = writeFile('narrow.png', pngOf(1000, 480, randomRgb(1000, 480, 7)));
@@ -141,7 +155,12 @@ const gestures = [
   { name: 'StepViewCrossesTheEquator', from: { ...defaults, BetaView: '3' }, gesture: (t) => core.stepView(t, 0, -1), changed: { BetaView: '-2' } },
   // Onto the equator, which the set-up cannot take: stepped over, the way the hand went.
   { name: 'StepViewStepsOverTheEquator', from: { ...defaults, BetaView: '5' }, gesture: (t) => core.stepView(t, 0, -1), changed: { BetaView: '-0.01' } },
-  { name: 'StepViewStopsShortOfTheSouthPole', from: { ...defaults, BetaView: '-87' }, gesture: (t) => core.stepView(t, 0, -1), changed: { BetaView: '-89.99' } },
+  {
+    name: 'StepViewStopsShortOfTheSouthPole',
+    from: { ...defaults, BetaView: '-87' },
+    gesture: (t) => core.stepView(t, 0, -1),
+    changed: { BetaView: '-89.99' },
+  },
   { name: 'StepLightStopsAtThePole', from: { ...defaults, BetaLight: '88' }, gesture: (t) => core.stepLight(t, 0, -1), changed: { BetaLight: '90' } },
   { name: 'WheelIn', from: defaults, gesture: (t) => core.wheelZoom(t, 700, 250, 1), changed: { X1: '-3.53', X2: '2.05', Y1: '-1.78' }, frame: true },
   { name: 'WheelOutTwoNotches', from: defaults, gesture: (t) => core.wheelZoom(t, 100, 650, -2), changed: { X1: '-4.89', X2: '6.05', Y1: '-2.95' } },
@@ -156,7 +175,10 @@ for (const g of gestures) {
     if (!g.frame) return;
     const session = new core.Session();
     try {
-      for (const [slot, file] of [['background', sky], ['texture', earth]])
+      for (const [slot, file] of [
+        ['background', sky],
+        ['texture', earth],
+      ])
         assert.equal(loadPicture(core, session, slot, path.basename(file), new Uint8Array(fs.readFileSync(file)), decodePng), '');
       assert.equal(session.renderFrame(texts), '');
       const differ = differences(session.rgba('view'), renderNative(texts, earth, sky).rgba);
@@ -202,8 +224,9 @@ function assertSameWrite(web, native, where) {
   for (const name of ['lon', 'lat', 'point', 'normal_dot', 'q']) assert.deepEqual(web[name], native[name], `${where} ${name}`);
   // Single precision, written by terrella-render in its shortest form.
   for (const name of ['cos_eye', 'cos_light', 'intensity']) assert.equal(web[name], Math.fround(native[name]), `${where} ${name}`);
-  const cells = [web.lon, web.lat, `(${web.point.map((v) => shortestText(v)).join(', ')})`, web.normal_dot]
-    .map((v) => (typeof v === 'number' ? shortestText(v) : v));
+  const cells = [web.lon, web.lat, `(${web.point.map((v) => shortestText(v)).join(', ')})`, web.normal_dot].map((v) =>
+    typeof v === 'number' ? shortestText(v) : v,
+  );
   assert.deepEqual([web.cells[2], web.cells[3], web.cells[4], web.cells[5]], cells, `${where} cells`);
   const shading = [web.cos_eye, web.cos_light, web.intensity].map((v) => shortestText(v, true));
   assert.deepEqual(web.cells.slice(10, 13), shading, `${where} shading cells`);
@@ -211,16 +234,38 @@ function assertSameWrite(web, native, where) {
 
 const inspected = [
   // Pixels on the globe and outside it.
-  { name: 'PanelDefaults', texts: {}, pixels: [[658, 402], [0, 0]] },
+  {
+    name: 'PanelDefaults',
+    texts: {},
+    pixels: [
+      [658, 402],
+      [0, 0],
+    ],
+  },
   // Magnified past one texel a pixel: a hole, and a pixel written once.
-  { name: 'Magnified', texts: { X1: '-0.5', X2: '0.5', Y1: '-0.2' }, pixels: [[300, 200], [30, 0]] },
+  {
+    name: 'Magnified',
+    texts: { X1: '-0.5', X2: '0.5', Y1: '-0.2' },
+    pixels: [
+      [300, 200],
+      [30, 0],
+    ],
+  },
 ];
 for (const view of inspected) {
   test(`inspector ${view.name}: probes and coverage give terrella-render's numbers`, () => {
-    const native = renderNative(view.texts, earth, sky, view.pixels.flatMap(([x, y]) => ['--probe', `${x},${y}`]));
+    const native = renderNative(
+      view.texts,
+      earth,
+      sky,
+      view.pixels.flatMap(([x, y]) => ['--probe', `${x},${y}`]),
+    );
     const session = new core.Session();
     try {
-      for (const [slot, file] of [['background', sky], ['texture', earth]])
+      for (const [slot, file] of [
+        ['background', sky],
+        ['texture', earth],
+      ])
         assert.equal(loadPicture(core, session, slot, path.basename(file), new Uint8Array(fs.readFileSync(file)), decodePng), '');
       assert.match(session.probePixel(1, 1).message, /^There is no finished pass to inspect/);
       assert.equal(session.renderFrame({ ...defaults, ...view.texts }), '');
@@ -233,7 +278,10 @@ for (const view of inspected) {
         assert.equal(web.writes.length, expected.writes.length, `writes to ${x},${y}`);
         web.writes.forEach((write, k) => assertSameWrite(write, expected.writes[k], `${x},${y} write ${k}`));
         if (expected.writes.length === 0) assert.equal(web.hole, expected.hole);
-        assert.match(web.verdict, expected.writes.length > 0 ? /^(One texel was|\d+ texels were) written/ : expected.hole ? /it is a hole/ : /outside the globe/);
+        assert.match(
+          web.verdict,
+          expected.writes.length > 0 ? /^(One texel was|\d+ texels were) written/ : expected.hole ? /it is a hole/ : /outside the globe/,
+        );
         assert.equal(web.state.length, 4);
       });
       if (view.name === 'PanelDefaults') {
@@ -247,7 +295,10 @@ for (const view of inspected) {
       const coverage = session.coverage();
       assert.equal(coverage.message, '');
       const { holes, written, max, histogram } = native.state.coverage;
-      assert.deepEqual({ holes: coverage.figures.holes, written: coverage.figures.written, max: coverage.figures.max, histogram: coverage.histogram }, { holes, written, max, histogram });
+      assert.deepEqual(
+        { holes: coverage.figures.holes, written: coverage.figures.written, max: coverage.figures.max, histogram: coverage.histogram },
+        { holes, written, max, histogram },
+      );
       assert.equal(session.coverageRgba().length, 1024 * 768 * 4);
       // Another texture since the pass: the view no longer shows a pass of these pictures.
       assert.equal(loadPicture(core, session, 'texture', 'narrow.png', new Uint8Array(fs.readFileSync(narrowTexture)), decodePng), '');
@@ -258,10 +309,13 @@ for (const view of inspected) {
   });
 }
 
-test('the drawing aids of a finished pass: the rim round the globe\'s centre, the z axis up', () => {
+test("the drawing aids of a finished pass: the rim round the globe's centre, the z axis up", () => {
   const session = new core.Session();
   try {
-    for (const [slot, file] of [['background', sky], ['texture', earth]])
+    for (const [slot, file] of [
+      ['background', sky],
+      ['texture', earth],
+    ])
       assert.equal(loadPicture(core, session, slot, path.basename(file), new Uint8Array(fs.readFileSync(file)), decodePng), '');
     assert.equal(session.overlay(), null);
     assert.equal(session.renderFrame(defaults), '');

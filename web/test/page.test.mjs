@@ -29,8 +29,15 @@ before(async () => {
     headless: true,
     acceptDownloads: true,
     viewport: { width: 1400, height: 900 },
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'],
+    args: [
+      '--no-sandbox',
+      '--disable-gpu',
+      '--disable-quic',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+    ],
   });
   page = browser.pages()[0] || (await browser.newPage());
   page.on('pageerror', (error) => console.error('page error:', error.message));
@@ -89,7 +96,7 @@ test('a field holding abc shows the invalid-number cue until it holds a number a
   assert.equal(await page.evaluate(() => document.getElementById('EditAlfaView').classList.contains('invalid')), false);
 });
 
-test('leaving a world-window field derives the upper limit; the keyboard order is the panel\'s', async () => {
+test("leaving a world-window field derives the upper limit; the keyboard order is the panel's", async () => {
   assert.equal(await page.inputValue('#EditY2'), '3.5');
   await setField('EditX1', '-2');
   await setField('EditX2', '2');
@@ -98,7 +105,12 @@ test('leaving a world-window field derives the upper limit; the keyboard order i
   await page.keyboard.press('Tab');
   assert.equal(await page.inputValue('#EditY2'), '1.50');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'EditAlfaView');
-  for (const [id, text] of [['EditX1', '-4.5'], ['EditX2', '2.5'], ['EditY1', '-2.5']]) await setField(id, text);
+  for (const [id, text] of [
+    ['EditX1', '-4.5'],
+    ['EditX2', '2.5'],
+    ['EditY1', '-2.5'],
+  ])
+    await setField(id, text);
   await page.focus('#EditX1');
   await page.keyboard.press('Tab');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'EditX2');
@@ -113,8 +125,12 @@ async function dialogText() {
   return text;
 }
 
-test('a broken picture file shows the loader\'s message and keeps the picture', async () => {
-  await page.setInputFiles('#FormOfTexture input[type=file]', { name: 'broken.bmp', mimeType: 'image/bmp', buffer: Buffer.concat([Buffer.from('BM'), Buffer.alloc(60)]) });
+test("a broken picture file shows the loader's message and keeps the picture", async () => {
+  await page.setInputFiles('#FormOfTexture input[type=file]', {
+    name: 'broken.bmp',
+    mimeType: 'image/bmp',
+    buffer: Buffer.concat([Buffer.from('BM'), Buffer.alloc(60)]),
+  });
   assert.equal(await dialogText(), 'Bitmap image is not valid.');
   assert.equal(await page.evaluate(() => document.body.dataset.texture), 'EarthMap.png');
   await page.setInputFiles('#FormOfBackGround input[type=file]', { name: 'sky.gif', mimeType: 'image/gif', buffer: Buffer.from('GIF89a') });
@@ -256,10 +272,14 @@ test('a flood of moves during one frame draws the newest position, not a queue',
   await page.mouse.down();
   // Two hundred moves in one task: the worker's answer to the first cannot come in between.
   const [x, y] = await onPage(300, 300);
-  await page.evaluate(([x, y]) => {
-    const image = document.getElementById('Image');
-    for (let i = 1; i <= 200; i++) image.dispatchEvent(new PointerEvent('pointermove', { clientX: x + i, clientY: y + i / 4, buttons: 1, pointerId: 1, bubbles: true }));
-  }, [x, y]);
+  await page.evaluate(
+    ([x, y]) => {
+      const image = document.getElementById('Image');
+      for (let i = 1; i <= 200; i++)
+        image.dispatchEvent(new PointerEvent('pointermove', { clientX: x + i, clientY: y + i / 4, buttons: 1, pointerId: 1, bubbles: true }));
+    },
+    [x, y],
+  );
   await page.mouse.up();
   await liveSettled();
   assert.equal((await frames()) - before, 2);
@@ -288,7 +308,7 @@ async function inspectorRows() {
 // "(a, b, c)" or "a, b, c" as numbers.
 const numbers = (text) => text.replace(/[()]/g, '').split(', ').map(Number);
 
-test('Ctrl+click shows the pixel\'s journey with terrella-render\'s numbers, as its texts read back', async () => {
+test("Ctrl+click shows the pixel's journey with terrella-render's numbers, as its texts read back", async () => {
   await pressStartAndWait();
   const shown = await probesShown();
   await page.click('#Image', { position: { x: 658, y: 402 }, modifiers: ['Control'] });
@@ -307,23 +327,32 @@ test('Ctrl+click shows the pixel\'s journey with terrella-render\'s numbers, as 
     assert.equal(cells[7], `(${w.screen.join(', ')})`);
     assert.deepEqual(numbers(cells[8]), w.texel);
     assert.equal(cells[9], w.lit ? (w.water ? 'water' : 'land') : 'land (shadowed: black)');
-    assert.deepEqual(cells.slice(10, 13).map((text) => Math.fround(Number(text))), [w.cos_eye, w.cos_light, w.intensity].map(Math.fround));
+    assert.deepEqual(
+      cells.slice(10, 13).map((text) => Math.fround(Number(text))),
+      [w.cos_eye, w.cos_light, w.intensity].map(Math.fround),
+    );
     assert.deepEqual(numbers(cells[13]), w.colour);
   });
   const count = native.writes.length === 1 ? 'One texel was' : `${native.writes.length} texels were`;
-  assert.equal(await page.textContent('#Inspector .verdict'), `${count} written to pixel (658, 402) in the last pass, in sweep order; the last one is what you see.`);
+  assert.equal(
+    await page.textContent('#Inspector .verdict'),
+    `${count} written to pixel (658, 402) in the last pass, in sweep order; the last one is what you see.`,
+  );
   // A probe is no drag: the fields are as they were.
   assert.deepEqual(await shownTexts(), defaults);
   // "Inspect pixel", then a plain click.
   await page.click('#InspectPixel');
   await page.click('#Image', { position: { x: 3, y: 5 } });
   await page.waitForFunction((n) => Number(document.body.dataset.probes) > n + 1, shown, { timeout: 300000 });
-  assert.equal(await page.textContent('#Inspector .verdict'), 'No texel was written to pixel (3, 5) in the last pass: it lies outside the globe, and shows the background.');
+  assert.equal(
+    await page.textContent('#Inspector .verdict'),
+    'No texel was written to pixel (3, 5) in the last pass: it lies outside the globe, and shows the background.',
+  );
   assert.equal((await inspectorRows()).length, 0);
   assert.deepEqual(await shownTexts(), defaults);
 });
 
-test('Show coverage lays terrella-render\'s coverage map and figures over the view, which stays', async () => {
+test("Show coverage lays terrella-render's coverage map and figures over the view, which stays", async () => {
   const mapFile = path.join(os.tmpdir(), `terrella-coverage-${process.pid}.png`);
   const native = renderNative({}, ...defaultPictures, ['--coverage', mapFile]);
   const map = decodePng(fs.readFileSync(mapFile));
@@ -334,16 +363,22 @@ test('Show coverage lays terrella-render\'s coverage map and figures over the vi
   const figures = await page.$$eval('#CoverageLegend .figures li', (items) => items.map((item) => item.textContent));
   const { holes, written, max } = native.state.coverage;
   assert.deepEqual(figures.slice(0, 3), [`holes: ${holes}`, `pixels written: ${written}`, `largest count: ${max}`]);
-  const overlay = new Uint8Array(Buffer.from(await page.evaluate(() => {
-    const data = document.getElementById('Overlay').getContext('2d').getImageData(0, 0, 1024, 768).data;
-    let text = '';
-    for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
-    return btoa(text);
-  }), 'base64'));
+  const overlay = new Uint8Array(
+    Buffer.from(
+      await page.evaluate(() => {
+        const data = document.getElementById('Overlay').getContext('2d').getImageData(0, 0, 1024, 768).data;
+        let text = '';
+        for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
+        return btoa(text);
+      }),
+      'base64',
+    ),
+  );
   let differ = 0;
   for (let i = 0, o = 0; o < overlay.length; i += map.channels, o += 4) {
     // The probe's mark is drawn over the map.
-    const x = (o / 4) % 1024, y = Math.floor(o / 4 / 1024);
+    const x = (o / 4) % 1024,
+      y = Math.floor(o / 4 / 1024);
     if (Math.abs(x - 3) <= 6 && Math.abs(y - 5) <= 6) continue;
     if (overlay[o] !== map.data[i] || overlay[o + 1] !== map.data[i + 1] || overlay[o + 2] !== map.data[i + 2]) differ++;
   }
@@ -371,9 +406,11 @@ test('the hand and Start do not wait for the coverage being counted', async () =
   });
   await pressStartAndWait();
   const busy = () => page.evaluate(() => document.body.classList.contains('busy'));
-  await page.evaluate(() => { document.body.dataset.coverage = ''; });
+  await page.evaluate(() => {
+    document.body.dataset.coverage = '';
+  });
   await page.check('#ShowCoverage');
-  await page.click('#Image', { position: { x: 10, y: 10 } });  // the keys to the view
+  await page.click('#Image', { position: { x: 10, y: 10 } }); // the keys to the view
   assert.ok(await busy(), 'the coverage is being counted');
   const before = await frames();
   await page.keyboard.press('ArrowRight');
@@ -395,7 +432,7 @@ test('the hand and Start do not wait for the coverage being counted', async () =
   assert.deepEqual(figures.slice(0, 3), [`holes: ${holes}`, `pixels written: ${written}`, `largest count: ${max}`]);
   await page.uncheck('#ShowCoverage');
   await resetFields();
-  await pressStartAndWait();  // the panel's defaults on the view again, for the tests after
+  await pressStartAndWait(); // the panel's defaults on the view again, for the tests after
 });
 
 test('Ctrl+click on the texture says where that texel went, and marks the pixel it landed on', async () => {
@@ -407,9 +444,12 @@ test('Ctrl+click on the texture says where that texel went, and marks the pixel 
   const at = { x: Math.round(box.width * 0.55), y: Math.round(box.height * 0.5) };
   await page.click('#FormOfTexture canvas', { position: at, modifiers: ['Control'] });
   await page.waitForFunction((n) => Number(document.body.dataset.probes) > n, shown, { timeout: 300000 });
-  const column = Math.floor((at.x * width) / box.width), row = Math.floor((at.y * height) / box.height);
+  const column = Math.floor((at.x * width) / box.width),
+    row = Math.floor((at.y * height) / box.height);
   const verdict = await page.textContent('#Inspector .verdict');
-  const landed = /^Texel \(column (\d+), row (\d+)\) lands on pixel \((\d+), (\d+)\)(?: and shows there|, where \d+ later texels? overwrote it)\.$/.exec(verdict);
+  const landed = /^Texel \(column (\d+), row (\d+)\) lands on pixel \((\d+), (\d+)\)(?: and shows there|, where \d+ later texels? overwrote it)\.$/.exec(
+    verdict,
+  );
   assert.ok(landed, verdict);
   assert.deepEqual(landed.slice(1, 3).map(Number), [column, row]);
   const rows = await inspectorRows();
@@ -417,15 +457,26 @@ test('Ctrl+click on the texture says where that texel went, and marks the pixel 
   assert.deepEqual(rows[0].slice(0, 2).map(Number), [row, column]);
   // The mark: a magenta ring round the pixel.
   const [x, y] = landed.slice(3).map(Number);
-  const ring = await page.evaluate(([x, y]) => [...document.getElementById('Overlay').getContext('2d').getImageData(x + 7, y, 1, 1).data], [x, y]);
+  const ring = await page.evaluate(
+    ([x, y]) => [
+      ...document
+        .getElementById('Overlay')
+        .getContext('2d')
+        .getImageData(x + 7, y, 1, 1).data,
+    ],
+    [x, y],
+  );
   assert.ok(ring[0] > 100 && ring[1] < 100 && ring[2] > 100 && ring[3] > 100, `ring pixel ${ring}`);
 });
 
-test('Show overlays draws the core\'s axes over the view', async () => {
+test("Show overlays draws the core's axes over the view", async () => {
   const session = new core.Session();
   let aids;
   try {
-    for (const [slot, file] of [['background', defaultPictures[1]], ['texture', defaultPictures[0]]])
+    for (const [slot, file] of [
+      ['background', defaultPictures[1]],
+      ['texture', defaultPictures[0]],
+    ])
       assert.equal(loadPicture(core, session, slot, path.basename(file), new Uint8Array(fs.readFileSync(file)), decodePng), '');
     assert.equal(session.renderFrame(defaults), '');
     aids = session.overlay();
@@ -436,11 +487,18 @@ test('Show overlays draws the core\'s axes over the view', async () => {
   await page.check('#ShowOverlays');
   await page.waitForFunction((n) => Number(document.body.dataset.overlays || 0) > n, shown, { timeout: 60000 });
   // Half way along each axis, its colour (a smoothed edge may shift a channel by a step or two).
-  const colours = [[255, 80, 80], [80, 220, 80], [90, 150, 255]];
+  const colours = [
+    [255, 80, 80],
+    [80, 220, 80],
+    [90, 150, 255],
+  ];
   for (let i = 0; i < 3; i++) {
     const [x, y] = [0, 1].map((k) => Math.round((aids.centre[k] + aids.axisEnds[i][k]) / 2));
     const pixel = await page.evaluate(([x, y]) => [...document.getElementById('Overlay').getContext('2d').getImageData(x, y, 1, 1).data], [x, y]);
-    assert.ok(pixel.slice(0, 3).every((v, k) => Math.abs(v - colours[i][k]) <= 3), `axis ${i} at ${x},${y}: ${pixel}`);
+    assert.ok(
+      pixel.slice(0, 3).every((v, k) => Math.abs(v - colours[i][k]) <= 3),
+      `axis ${i} at ${x},${y}: ${pixel}`,
+    );
   }
   await page.uncheck('#ShowOverlays');
 });

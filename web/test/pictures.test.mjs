@@ -9,24 +9,27 @@ import { loadPicture } from '../page/picture_files.js';
 import { bitmapOf, decodePng, defaults, loadCore, pngOf, randomRgb, renderNative, root, writeFile } from './support.mjs';
 
 const core = await loadCore();
-const W = 1024, H = 768;
+const W = 1024,
+  H = 768;
 const noise = randomRgb(W, H, 11);
 const rgbAt = (x, y) => noise.subarray(3 * (y * W + x), 3 * (y * W + x) + 3);
-const packed = (x, y) => { const [r, g, b] = rgbAt(x, y); return (r << 16) | (g << 8) | b; };
+const packed = (x, y) => {
+  const [r, g, b] = rgbAt(x, y);
+  return (r << 16) | (g << 8) | b;
+};
 const palette = (n) => Array.from({ length: n }, (_, i) => [...randomRgb(1, 1, 100 + i)]);
 
 function samples(channels, depth, count = W * H * channels) {
   const values = depth === 16 ? new Uint16Array(count) : new Uint8Array(count);
   const bytes = randomRgb(count, 2, depth);
-  for (let i = 0; i < count; i++) values[i] = depth === 16 ? bytes[2 * i] << 8 | bytes[2 * i + 1] : bytes[i] & ((1 << depth) - 1);
+  for (let i = 0; i < count; i++) values[i] = depth === 16 ? (bytes[2 * i] << 8) | bytes[2 * i + 1] : bytes[i] & ((1 << depth) - 1);
   return values;
 }
 // Packs 1, 2 or 4-bit values row by row, each row beginning on a whole byte.
 function packRows(values, depth) {
   const rowBytes = Math.ceil((W * depth) / 8);
   const out = new Uint8Array(rowBytes * H);
-  for (let y = 0; y < H; y++)
-    for (let x = 0; x < W; x++) out[y * rowBytes + ((x * depth) >> 3)] |= values[y * W + x] << (8 - depth - ((x * depth) & 7));
+  for (let y = 0; y < H; y++) for (let x = 0; x < W; x++) out[y * rowBytes + ((x * depth) >> 3)] |= values[y * W + x] << (8 - depth - ((x * depth) & 7));
   return out;
 }
 
@@ -36,7 +39,7 @@ function runLengthBitmap(rows) {
   const colours = palette(256);
   const body = [];
   for (let r = 0; r < rows; r++) {
-    for (let x = 0; x < W; ) {
+    for (let x = 0; x < W;) {
       const run = Math.min(255, 1 + (noise[r * W + x] & 7), W - x);
       body.push(run, noise[(r * W + x) * 3]);
       x += run;
@@ -49,11 +52,13 @@ function runLengthBitmap(rows) {
   const file = Buffer.concat([head.subarray(0, offBits), Buffer.from(body)]);
   file.writeInt32LE(W, 18);
   file.writeInt32LE(H, 22);
-  file.writeUInt32LE(1, 30);  // run-length, 8 bits
+  file.writeUInt32LE(1, 30); // run-length, 8 bits
   return file;
 }
 
-const index4 = samples(1, 4, W * H), index8 = samples(1, 8, W * H), index1 = samples(1, 1, W * H);
+const index4 = samples(1, 4, W * H),
+  index8 = samples(1, 8, W * H),
+  index1 = samples(1, 1, W * H);
 const backgrounds = [
   { name: 'PngRgb8', file: 'rgb8.png', bytes: () => pngOf(W, H, noise) },
   { name: 'PngRgba8', file: 'rgba8.png', bytes: () => pngOf(W, H, samples(4, 8), 4) },
@@ -84,7 +89,10 @@ const tiny = writeFile('tiny.png', pngOf(16, 16, randomRgb(16, 16, 3)));
 function webView(background) {
   const session = new core.Session();
   try {
-    for (const [slot, file] of [['background', background], ['texture', tiny]]) {
+    for (const [slot, file] of [
+      ['background', background],
+      ['texture', tiny],
+    ]) {
       const error = loadPicture(core, session, slot, path.basename(file), new Uint8Array(fs.readFileSync(file)), decodePng);
       if (error) return { error };
     }
@@ -102,9 +110,18 @@ for (const c of backgrounds) {
     const web = webView(file);
     assert.equal(native.error, '');
     assert.equal(web.error, '');
-    let differ = 0, first = -1;
-    for (let i = 0; i < web.rgba.length; i++) if (web.rgba[i] !== native.rgba[i]) { differ++; if (first < 0) first = i; }
-    assert.equal(differ, 0, `${differ} bytes differ, the first at pixel ${first >> 2}: web ${web.rgba.subarray(first & ~3, (first & ~3) + 3)}, desktop ${native.rgba.subarray(first & ~3, (first & ~3) + 3)}`);
+    let differ = 0,
+      first = -1;
+    for (let i = 0; i < web.rgba.length; i++)
+      if (web.rgba[i] !== native.rgba[i]) {
+        differ++;
+        if (first < 0) first = i;
+      }
+    assert.equal(
+      differ,
+      0,
+      `${differ} bytes differ, the first at pixel ${first >> 2}: web ${web.rgba.subarray(first & ~3, (first & ~3) + 3)}, desktop ${native.rgba.subarray(first & ~3, (first & ~3) + 3)}`,
+    );
   });
 }
 
@@ -119,7 +136,15 @@ const refused = [
   { name: 'TruncatedPng', file: 'truncated.png', bytes: corpus('png_truncated') },
   { name: 'PngNamedBmp', file: 'png.bmp', bytes: corpus('png_named_bmp') },
   { name: 'TextNamedPng', file: 'text.png', bytes: Buffer.from('not a picture at all') },
-  { name: 'HugePngClaim', file: 'huge.png', bytes: (() => { const b = Buffer.from(pngOf(4, 4, randomRgb(4, 4, 1))); b.writeUInt32BE(30000, 16); return b; })() },
+  {
+    name: 'HugePngClaim',
+    file: 'huge.png',
+    bytes: (() => {
+      const b = Buffer.from(pngOf(4, 4, randomRgb(4, 4, 1)));
+      b.writeUInt32BE(30000, 16);
+      return b;
+    })(),
+  },
   { name: 'UnknownExtension', file: 'picture.gif', bytes: Buffer.from('GIF89a') },
   { name: 'NoExtension', file: 'picture', bytes: corpus('bmp24_bottom_up') },
   { name: 'Metafile', file: 'picture.wmf', bytes: Buffer.from('meta') },
@@ -139,14 +164,34 @@ for (const c of refused) {
 // Pictures the render pass cannot use are refused when loaded, with a message naming the file
 // and the sizes, the slot keeping its picture; terrella-render says the same.
 const unusable = [
-  { name: 'SmallBackground', slot: 'background', file: 'small.png', bytes: pngOf(400, 300, randomRgb(400, 300, 5)),
-    message: 'small.png: Picture too small for a background (400 x 300 pixels; at least 1024 x 768)' },
-  { name: 'NarrowBitmapBackground', slot: 'background', file: 'narrow.bmp', bytes: bitmapOf(1023, 768, 24, packed),
-    message: 'narrow.bmp: Picture too small for a background (1023 x 768 pixels; at least 1024 x 768)' },
-  { name: 'EmptyBackground', slot: 'background', file: 'empty.bmp', bytes: new Uint8Array(0),
-    message: 'empty.bmp: Picture too small for a background (0 x 0 pixels; at least 1024 x 768)' },
-  { name: 'EmptyTexture', slot: 'texture', file: 'empty.png', bytes: new Uint8Array(0),
-    message: 'empty.png: Picture too small for a texture (0 x 0 pixels; at least 1 x 1)' },
+  {
+    name: 'SmallBackground',
+    slot: 'background',
+    file: 'small.png',
+    bytes: pngOf(400, 300, randomRgb(400, 300, 5)),
+    message: 'small.png: Picture too small for a background (400 x 300 pixels; at least 1024 x 768)',
+  },
+  {
+    name: 'NarrowBitmapBackground',
+    slot: 'background',
+    file: 'narrow.bmp',
+    bytes: bitmapOf(1023, 768, 24, packed),
+    message: 'narrow.bmp: Picture too small for a background (1023 x 768 pixels; at least 1024 x 768)',
+  },
+  {
+    name: 'EmptyBackground',
+    slot: 'background',
+    file: 'empty.bmp',
+    bytes: new Uint8Array(0),
+    message: 'empty.bmp: Picture too small for a background (0 x 0 pixels; at least 1024 x 768)',
+  },
+  {
+    name: 'EmptyTexture',
+    slot: 'texture',
+    file: 'empty.png',
+    bytes: new Uint8Array(0),
+    message: 'empty.png: Picture too small for a texture (0 x 0 pixels; at least 1 x 1)',
+  },
 ];
 for (const c of unusable) {
   test(`unusable picture ${c.name} is refused at load, naming the file and the sizes`, () => {

@@ -36,8 +36,24 @@ const named = (folder, name) => pageFiles(folder).find((file) => file === name |
 
 test('web-dist holds the files the page reaches, the service worker keeps them all, and no build file', () => {
   const files = pageFiles(dist);
-  assert.deepEqual(files.filter((file) => file !== 'service-worker.js').sort(), workerFiles(dist).filter((file) => file !== './').sort());
-  for (const name of ['index.html', 'Conus.png', 'EarthMap.png', 'main.js', 'worker.js', 'terrella_core.js', 'terrella_core.wasm', 'manifest.webmanifest', 'icons/terrella-192.png', 'icons/terrella-512.png']) {
+  assert.deepEqual(
+    files.filter((file) => file !== 'service-worker.js').sort(),
+    workerFiles(dist)
+      .filter((file) => file !== './')
+      .sort(),
+  );
+  for (const name of [
+    'index.html',
+    'Conus.png',
+    'EarthMap.png',
+    'main.js',
+    'worker.js',
+    'terrella_core.js',
+    'terrella_core.wasm',
+    'manifest.webmanifest',
+    'icons/terrella-192.png',
+    'icons/terrella-512.png',
+  ]) {
     assert.ok(named(dist, name), `${name} is missing`);
   }
   for (const file of files) assert.doesNotMatch(file, /package\.json|Makefile|CMake|test/);
@@ -50,7 +66,7 @@ test('web-dist holds the files the page reaches, the service worker keeps them a
   for (const { src } of manifest.icons) assert.ok(files.includes(src), `the manifest names ${src}`);
 });
 
-test('names carry their content\'s hash, except the entry, the service worker and the pictures the page names', () => {
+test("names carry their content's hash, except the entry, the service worker and the pictures the page names", () => {
   for (const file of pageFiles(dist)) {
     const bytes = fs.readFileSync(path.join(dist, file));
     if (['index.html', 'service-worker.js', 'Conus.png', 'EarthMap.png'].includes(file)) {
@@ -66,7 +82,10 @@ test('every compressed copy holds its file, and every text file over a kilobyte 
   for (const file of pageFiles(dist)) {
     const bytes = fs.readFileSync(path.join(dist, file));
     const compressible = /\.(html|js|css|wasm|webmanifest)$/.test(file);
-    for (const [extension, decompress] of [['.gz', zlib.gunzipSync], ['.br', zlib.brotliDecompressSync]]) {
+    for (const [extension, decompress] of [
+      ['.gz', zlib.gunzipSync],
+      ['.br', zlib.brotliDecompressSync],
+    ]) {
       const copy = path.join(dist, file + extension);
       if (!compressible) assert.equal(fs.existsSync(copy), false, `${file}${extension}`);
       else if (bytes.length > 1024) assert.equal(fs.existsSync(copy), true, `${file}${extension}`);
@@ -118,11 +137,13 @@ async function stopServer() {
 function get(name, headers = {}) {
   return new Promise((resolve, reject) => {
     // The path as it stands: a URL object would resolve its dots.
-    http.get({ hostname: '127.0.0.1', port, path: name.startsWith('/') ? name : `/${name}`, headers }, (response) => {
-      const chunks = [];
-      response.on('data', (chunk) => chunks.push(chunk));
-      response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }));
-    }).on('error', reject);
+    http
+      .get({ hostname: '127.0.0.1', port, path: name.startsWith('/') ? name : `/${name}`, headers }, (response) => {
+        const chunks = [];
+        response.on('data', (chunk) => chunks.push(chunk));
+        response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }));
+      })
+      .on('error', reject);
   });
 }
 const decoded = ({ headers, body }) =>
@@ -178,7 +199,10 @@ test('the development server compresses the files it has no compressed copy of',
   const development = spawn(process.execPath, [path.join(root, 'web/serve.mjs'), webDir, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
   try {
     const at = await new Promise((resolve) => development.stdout.on('data', (chunk) => resolve(/http:\/\/\S+\//.exec(String(chunk))[0])));
-    for (const [accept, encoding] of [['br', 'br'], ['gzip', 'gzip']]) {
+    for (const [accept, encoding] of [
+      ['br', 'br'],
+      ['gzip', 'gzip'],
+    ]) {
       const response = await new Promise((resolve) => {
         http.get(new URL('terrella_core.wasm', at), { headers: { 'Accept-Encoding': accept } }, (r) => {
           const chunks = [];
@@ -201,7 +225,15 @@ test('the published page is installable, reloads offline with a working core, an
     executablePath: '/usr/bin/chromium',
     headless: true,
     viewport: { width: 1400, height: 900 },
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+    args: [
+      '--no-sandbox',
+      '--disable-gpu',
+      '--disable-quic',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+    ],
   });
   try {
     const tab = context.pages()[0] || (await context.newPage());
@@ -211,7 +243,8 @@ test('the published page is installable, reloads offline with a working core, an
     await loaded();
     // The service worker has taken every file and controls the page.
     await tab.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 60000 });
-    const cached = () => tab.evaluate(async () => Promise.all((await caches.keys()).map(async (name) => [name, (await (await caches.open(name)).keys()).length])));
+    const cached = () =>
+      tab.evaluate(async () => Promise.all((await caches.keys()).map(async (name) => [name, (await (await caches.open(name)).keys()).length])));
     assert.deepEqual(await cached(), [[`terrella-${workerVersion(dist)}`, workerFiles(dist).length]]);
 
     const cdp = await context.newCDPSession(tab);
@@ -232,7 +265,7 @@ test('the published page is installable, reloads offline with a working core, an
       return btoa(text);
     });
     const native = renderNative({}, path.join(samples, 'EarthMap.png'), path.join(samples, 'Conus.png'));
-    assert.ok(Buffer.from(base64, 'base64').equals(Buffer.from(native.rgba)), 'the view drawn offline is not terrella-render\'s');
+    assert.ok(Buffer.from(base64, 'base64').equals(Buffer.from(native.rgba)), "the view drawn offline is not terrella-render's");
 
     // A new version on the host: the visit that finds it installs it, the next one is it.
     const newer = path.join(scratch, 'dist-changed');

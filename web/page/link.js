@@ -1,0 +1,64 @@
+// The worker link: the render worker (worker.js), the pictures it holds, and which of its
+// answers are still owed. Parts ask through `send` and hear answers through `on`.
+import { emit } from './events.js';
+
+// The answer each question is owed.
+const ANSWERS = { start: 'done', live: 'live', probe: 'probed', probeTexel: 'probed', coverage: 'covered', overlay: 'overlaid' };
+
+export function createLink(showError) {
+  const pictures = { texture: null, background: null }; // {name, bytes} of the loaded files
+  const listeners = {};
+  const owed = {};
+  let worker;
+
+  function startWorker() {
+    worker = new Worker(new URL('worker.js', import.meta.url), { type: 'module' });
+    worker.onmessage = ({ data }) => {
+      if (owed[data.type] > 0) owed[data.type]--;
+      for (const listener of listeners[data.type] || []) listener(data);
+    };
+    worker.onerror = (event) => showError(event.message || 'The render worker failed');
+  }
+
+  const link = {
+    // Returns a function that stops listening.
+    on(type, listener) {
+      (listeners[type] ||= []).push(listener);
+      return () => listeners[type].splice(listeners[type].indexOf(listener), 1);
+    },
+    send(message, transfer = []) {
+      const answer = ANSWERS[message.type];
+      if (answer) owed[answer] = (owed[answer] || 0) + 1;
+      worker.postMessage(message, transfer);
+    },
+    // How many answers of `type` are owed; with no type, whether any is.
+    owes(type) {
+      return type ? owed[type] || 0 : Object.values(owed).some((n) => n > 0);
+    },
+    // The worker cannot take a message mid-pass: a pass or an inspection no longer wanted is
+    // dropped with its worker, and a fresh one takes the same pictures.
+    replace() {
+      worker.terminate();
+      const dropped = { ...owed };
+      for (const type of Object.keys(owed)) owed[type] = 0;
+      startWorker();
+      for (const slot of ['texture', 'background']) {
+        const picture = pictures[slot];
+        if (picture) worker.postMessage({ type: 'load', slot, name: picture.name, bytes: picture.bytes.slice(), quiet: true });
+      }
+      emit('replaced', { dropped });
+    },
+    // The worker keeps the old picture when the new one fails; so does the link.
+    loadPicture(slot, name, bytes) {
+      const copy = bytes.slice();
+      worker.postMessage({ type: 'load', slot, name, bytes });
+      const stop = link.on('loaded', (data) => {
+        if (data.slot !== slot || data.name !== name) return;
+        stop();
+        if (!data.error) pictures[slot] = { name, bytes: copy };
+      });
+    },
+  };
+  startWorker();
+  return link;
+}

@@ -1,0 +1,89 @@
+// The view: the very bytes of the view picture, put on the canvas 1:1, and "Save view".
+import { encode } from './vendor/fast-png.js';
+import { emit } from './events.js';
+
+export const canvas = document.getElementById('Image');
+export const VIEW_WIDTH = canvas.width;
+export const VIEW_HEIGHT = canvas.height;
+
+const context = canvas.getContext('2d');
+// What the canvas shows, as RGBA: white until the first pass, then each refresh's picture.
+const shown = new ImageData(VIEW_WIDTH, VIEW_HEIGHT);
+shown.data.fill(255);
+context.putImageData(shown, 0, 0);
+
+// Counts the pictures the view has shown: what an inspection's answer is of.
+let version = 0;
+export const viewVersion = () => version;
+
+// A picture of the pass (BGR rows of `stride` bytes) onto the canvas.
+export function showFrame(bgr, stride) {
+  const rgba = shown.data;
+  for (let y = 0, out = 0; y < VIEW_HEIGHT; y++) {
+    for (let x = 0, at = y * stride; x < VIEW_WIDTH; x++, at += 3, out += 4) {
+      rgba[out] = bgr[at + 2];
+      rgba[out + 1] = bgr[at + 1];
+      rgba[out + 2] = bgr[at];
+    }
+  }
+  context.putImageData(shown, 0, 0);
+  version++;
+  emit('viewchanged');
+}
+
+// The point under a pointer in view-picture pixels (pixel centres at whole numbers),
+// whatever size the view is shown at.
+export function viewPoint({ clientX, clientY }) {
+  const box = canvas.getBoundingClientRect();
+  return { x: ((clientX - box.left) * VIEW_WIDTH) / box.width, y: ((clientY - box.top) * VIEW_HEIGHT) / box.height };
+}
+
+// The view picture's own bytes as PNG, never read back from the canvas.
+function saveView() {
+  const rgb = new Uint8Array(VIEW_WIDTH * VIEW_HEIGHT * 3);
+  for (let i = 0, o = 0; o < rgb.length; i += 4, o += 3) {
+    rgb[o] = shown.data[i];
+    rgb[o + 1] = shown.data[i + 1];
+    rgb[o + 2] = shown.data[i + 2];
+  }
+  const png = encode({ width: VIEW_WIDTH, height: VIEW_HEIGHT, data: rgb, channels: 3, depth: 8 });
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([png], { type: 'image/png' }));
+  link.download = 'view.png';
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+}
+document.getElementById('SaveView').addEventListener('click', saveView);
+document.addEventListener('keydown', (event) => {
+  if ((event.ctrlKey || event.metaKey) && event.key === 's') {
+    event.preventDefault();
+    saveView();
+  }
+});
+
+// The view's size: as large as the room beside (or above) the panel allows, keeping 4:3, with
+// the gestures line and the tools under it still on screen. Where the room allows the picture
+// at its own size or more, a whole number of CSS pixels a picture pixel, so that it is crisp;
+// smaller, any size, smoothed where the ratio is not whole in device pixels (dropping whole
+// rows would tear the globe's rim).
+const frame = canvas.parentElement;
+const main = document.querySelector('main');
+const SMALLEST_HEIGHT = 150;
+function fit() {
+  const style = getComputedStyle(main);
+  const gap = parseFloat(style.rowGap) || 0;
+  const width = main.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - parseFloat(style.getPropertyValue('--beside'));
+  const under = frame.parentElement.offsetHeight - frame.offsetHeight;
+  const height = Math.max(innerHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom) - under - gap, SMALLEST_HEIGHT);
+  let scale = Math.min(width / VIEW_WIDTH, height / VIEW_HEIGHT);
+  if (scale >= 1) scale = Math.floor(scale);
+  // A multiple of 4 CSS pixels wide, so that the height is a whole number too.
+  const shownWidth = Math.max(4, Math.floor((VIEW_WIDTH * scale) / 4) * 4);
+  frame.style.width = `${shownWidth}px`;
+  const devicePixels = (shownWidth * devicePixelRatio) / VIEW_WIDTH;
+  const smooth = Math.abs(devicePixels - Math.round(devicePixels)) > 1e-6;
+  for (const layer of frame.querySelectorAll('canvas')) layer.classList.toggle('smooth', smooth);
+}
+new ResizeObserver(fit).observe(main);
+addEventListener('resize', fit);
+fit();
