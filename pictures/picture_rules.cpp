@@ -174,8 +174,8 @@ Picture Decode(std::string_view fileName, const std::uint8_t* bytes, std::size_t
 
 }  // namespace
 
-Picture DecodePictureFile(std::string_view fileName, const std::uint8_t* bytes, std::size_t size,
-                          const PictureUse& use, const PictureDecoders& decoders) {
+Picture DecodePictureFile(std::string_view fileName, const std::uint8_t* bytes, std::size_t size, const PictureUse& use,
+                          const PictureDecoders& decoders) {
     // The loader's own messages stand as they are; only a refusal for the picture's use
     // (CheckPictureUse) names the file, since the same file may suit another window.
     try {

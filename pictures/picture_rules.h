@@ -98,7 +98,7 @@ struct PictureDecoders {
 // kind by the extension, an empty file an empty picture, a PNG's header, the kind's decoder,
 // the size limits, then what `use` asks. The loader's messages stand as they are; a refusal for
 // the use names the file (NamedMessage).
-Picture DecodePictureFile(std::string_view fileName, const std::uint8_t* bytes, std::size_t size,
-                          const PictureUse& use, const PictureDecoders& decoders);
+Picture DecodePictureFile(std::string_view fileName, const std::uint8_t* bytes, std::size_t size, const PictureUse& use,
+                          const PictureDecoders& decoders);
 
 }  // namespace terrella
