@@ -7,10 +7,10 @@
 #include <QStandardPaths>
 
 #include "windows/application.h"
+#include "windows/background_window.h"
 #include "windows/form_font.h"
 #include "windows/inspector.h"
 #include "pictures/qt_picture.h"
-#include "windows/background_window.h"
 #include "windows/texture_window.h"
 
 namespace terrella {
@@ -65,8 +65,8 @@ TViewWindow::TViewWindow()
     addAction(SaveAction);
     connect(SaveAction, &QAction::triggered, this, [this] { RunHandler([this] { SaveView(); }); });
     Inspector = new TInspector(*this);
-    if (FormOfTexture) {
-        Inspector->WatchTexture(FormOfTexture->Image1);
+    if (FormOfTexture && FormOfBackGround) {
+        Inspector->WatchPictures(FormOfTexture->Image1, FormOfBackGround->Image1);
         connect(FormOfTexture, &TFormOfTexture::TexelPicked, Inspector,
                 [inspector = Inspector](int column, int row) { inspector->ProbeTexel(column, row); });
     }

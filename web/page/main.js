@@ -407,6 +407,11 @@ canvas.addEventListener('keydown', (event) => {
 // come from the core's OverlayOf. The page shows what they found as the entry words it, on a
 // layer over the view: the view picture itself is never touched.
 const overlay = $('Overlay').getContext('2d');
+// The inspector's fixed words, as the core writes them for the desktop too.
+const words = core.inspectorWords();
+$('Inspector').querySelector('.state .title').textContent = words.stateTitle;
+$('CoverageLegend').querySelector('.title').textContent = words.coverageTitle;
+$('Inspector').querySelector('thead tr').append(...words.columns.map(({ caption, meaning }) => Object.assign(document.createElement('th'), { textContent: caption, title: meaning })));
 const inspector = {
   armed: false,  // "Inspect pixel": the next click probes
   probed: null,  // {x, y} of the last pixel probed, marked on the view
@@ -549,7 +554,7 @@ function showLegend(result) {
       classes.append(item);
     }
   }
-  const figures = !result ? ['Counting the texels of the last pass…'] : result.message ? [result.message] : result.lines;
+  const figures = !result ? [words.coverageCounting] : result.message ? [result.message] : result.lines;
   legend.querySelector('.figures').replaceChildren(...figures.map((text) => Object.assign(document.createElement('li'), { textContent: text })));
 }
 
