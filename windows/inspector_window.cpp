@@ -65,7 +65,8 @@ QString StateHtml(const TDraw3D& view) {
     for (const StateLine& line : StateLines(view)) {
         QStringList entries;
         for (const StateEntry& entry : line.entries)
-            entries << Text(entry.name) + QLatin1Char(' ') + Text(entry.value).replace(QStringLiteral(", "), QStringLiteral(",&nbsp;"));
+            entries << QStringLiteral("<span style=\"white-space:nowrap\">%1 %2</span>")
+                           .arg(Text(entry.name), Text(entry.value));
         html += QStringLiteral("<br>") + entries.join(QStringLiteral(" &nbsp; ")) + Text(line.note);
     }
     return html;
@@ -170,7 +171,7 @@ void TInspectorWindow::FitColumns() {
             widest = std::max(widest, captions.horizontalAdvance(word));
         for (int row = 0; row < Writes->rowCount(); ++row)
                 widest = std::max(widest, cells.horizontalAdvance(ShownText(row, column)));
-        Writes->setColumnWidth(column, widest + 16);
+        Writes->setColumnWidth(column, widest + 10);
     }
     // The window grows to hold the whole table, as far as its screen allows.
     int table = Writes->verticalHeader()->width() + 2 * Writes->frameWidth() + 4;
@@ -213,21 +214,16 @@ void TInspectorWindow::PlaceBeside(const QWidget& view) {
     const QRect screenArea = where->availableGeometry();
     const QRect taken = view.frameGeometry();
     const QMargins frame = FrameOf(*this);
-    constexpr int kWidest = 1400, kTallest = 560, kNarrowest = 640, kLowest = 200;
+    // The least that shows the state, the verdict and a few rows of the table.
+    constexpr int kWidest = 1400, kTallest = 560, kNarrowest = 640, kLowest = 330;
+    const int frameWidth = frame.left() + frame.right(), frameHeight = frame.top() + frame.bottom();
     const QRect right(taken.right() + 1, screenArea.top(), screenArea.right() - taken.right(), screenArea.height());
-    const QRect below(screenArea.left(), taken.bottom() + 1, screenArea.width(), screenArea.bottom() - taken.bottom());
-    QRect room;
-    if (right.width() >= kNarrowest + frame.left() + frame.right())
+    QRect room(screenArea.left(), taken.bottom() + 1, screenArea.width(), screenArea.bottom() - taken.bottom());
+    if (right.width() >= kNarrowest + frameWidth)
         room = right;
-    else if (below.height() >= kLowest + frame.top() + frame.bottom())
-        room = below;
-    else  // a screen no larger than the view: over the view's lower right corner
-        room = QRect(screenArea.right() + 1 - kNarrowest, screenArea.bottom() + 1 - 2 * kLowest, kNarrowest,
-                     2 * kLowest)
-                   .intersected(screenArea);
-    const QSize size(std::min(kWidest, room.width() - frame.left() - frame.right()),
-                     std::min(kTallest, room.height() - frame.top() - frame.bottom()));
-    resize(size.expandedTo(QSize(kNarrowest / 2, kLowest / 2)));
+    else if (room.height() < kLowest + frameHeight)  // a low screen: over the view's lower edge
+        room.setTop(std::max(screenArea.top(), screenArea.bottom() + 1 - kLowest - frameHeight));
+    resize(std::min(kWidest, room.width() - frameWidth), std::min(kTallest, room.height() - frameHeight));
     move(room.topLeft());
     placed_ = true;
 }

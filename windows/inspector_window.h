@@ -36,8 +36,8 @@ public:
     // every digit; put on the clipboard by Ctrl+C and "Copy".
     QString SelectedText() const;
 
-    // Beside `view`: right of it where the screen has room for the table, else below it,
-    // else over its lower right corner; within the screen. Without a window manager too.
+    // Beside `view`: right of it where the screen has room for the table, else below it (on a
+    // low screen over the view's lower edge); within the screen. Without a window manager too.
     void PlaceBeside(const QWidget& view);
 
 protected:

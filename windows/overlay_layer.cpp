@@ -129,6 +129,10 @@ void TOverlayLayer::PaintAids(QPainter& painter) {
     painter.setBrush(Qt::NoBrush);
     // The labels last, over every line; an axis that runs out of the picture is named where
     // it leaves it.
+    QFont labelFont = font();
+    labelFont.setPixelSize(13);
+    labelFont.setBold(true);
+    painter.setFont(labelFont);
     const QRect inside = rect().adjusted(2, 2, -3, -3);
     const QPointF centre = At(overlay.centre);
     for (int i = 0; i < 3; ++i)
