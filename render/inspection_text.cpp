@@ -30,8 +30,7 @@ std::vector<StateLine> StateLines(const TDraw3D& v) {
     return {
         {{{"Eye", VectorText(v.Eye)}, {"Normal", VectorText(v.Normal)}, {"Light", VectorText(v.Light)}}, ""},
         {{{"AxisX", PointText(v.AxisX)}, {"AxisY", PointText(v.AxisY)}, {"AxisZ", PointText(v.AxisZ)}}, ""},
-        {{{"SX", NumberText(v.SX)}, {"SY", NumberText(v.SY)}, {"OX", NumberText(v.OX)}, {"OY", NumberText(v.OY)}},
-         ""},
+        {{{"SX", NumberText(v.SX)}, {"SY", NumberText(v.SY)}, {"OX", NumberText(v.OX)}, {"OY", NumberText(v.OY)}}, ""},
         {{{"PhiStep", NumberText(v.PhiStep)}, {"ThetaStep", NumberText(v.ThetaStep)}}, " (radians)"},
     };
 }

@@ -19,10 +19,10 @@ enum class Digits { All, Readable };
 
 std::string NumberText(double value, Digits digits = Digits::All);
 std::string NumberText(float value, Digits digits = Digits::All);
-std::string VectorText(TVector v, Digits digits = Digits::All);   // "(x, y, z)"
-std::string PointText(TPoint2D p, Digits digits = Digits::All);   // "(x, y)"
-std::string PixelText(ScreenPoint p);                              // "(column, row)"
-std::string RgbText(Colour c);                                     // "red, green, blue"
+std::string VectorText(TVector v, Digits digits = Digits::All);  // "(x, y, z)"
+std::string PointText(TPoint2D p, Digits digits = Digits::All);  // "(x, y)"
+std::string PixelText(ScreenPoint p);                            // "(column, row)"
+std::string RgbText(Colour c);                                   // "red, green, blue"
 
 // --- The view state of the pass, above the table.
 inline constexpr const char* kStateTitle = "The view state of the last pass";

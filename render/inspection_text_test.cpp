@@ -32,8 +32,8 @@ INSTANTIATE_TEST_SUITE_P(InspectionText, ReadableNumbers,
                          testing::Values(ReadableCase{"Scale", 146.28571428571428, "146.286"},
                                          ReadableCase{"Negative", -162.13541666666666, "-162.135"},
                                          ReadableCase{"Small", 1.2345678e-5, "1.23457e-05"},
-                                         ReadableCase{"Large", 123456789, "1.23457e+08"},
-                                         ReadableCase{"Whole", 2, "2"}, ReadableCase{"Zero", 0, "0"}),
+                                         ReadableCase{"Large", 123456789, "1.23457e+08"}, ReadableCase{"Whole", 2, "2"},
+                                         ReadableCase{"Zero", 0, "0"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InspectionText, CoverageFiguresWriteTheMeanWithAPointInACommaLocale) {

@@ -17,9 +17,9 @@
 
 #include <optional>
 
-#include "windows/inspector_window.h"
 #include "render/inspection.h"
 #include "view/view_overlay.h"
+#include "windows/inspector_window.h"
 
 namespace terrella {
 

@@ -21,6 +21,7 @@
 #include "render/inspection_text.h"
 #include "testsupport/desktop_fixture.h"
 #include "windows/background_window.h"
+#include "windows/overlay_layer.h"
 #include "windows/texture_window.h"
 #include "windows/view_window.h"
 
@@ -98,15 +99,14 @@ TEST_P(InspectorFollowsEveryPicture, AProbedPixelShowsTheJourneyOfThePictureOnSc
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(' ').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ViewChanges, InspectorFollowsEveryPicture,
-    testing::Values(ViewChange{"StartAfterTypingTheAngle",
-                               [] {
-                                   Control_Panel->EditAlfaView->setText(QStringLiteral("15"));
-                                   Control_Panel->Start_Button->click();
-                               }},
-                    ViewChange{"LeftArrowKey", [] { QTest::keyClick(Draw3D, Qt::Key_Left); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ViewChanges, InspectorFollowsEveryPicture,
+                         testing::Values(ViewChange{"StartAfterTypingTheAngle",
+                                                    [] {
+                                                        Control_Panel->EditAlfaView->setText(QStringLiteral("15"));
+                                                        Control_Panel->Start_Button->click();
+                                                    }},
+                                         ViewChange{"LeftArrowKey", [] { QTest::keyClick(Draw3D, Qt::Key_Left); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InspectorFollows, TheTexelMarkMovesWithTheView) {
     // The texel that shows at the centre at 15 degrees.
@@ -185,6 +185,32 @@ TEST_F(InspectorFollows, TheWindowStandsBesideTheViewAndCopiesEveryDigit) {
     ASSERT_EQ(table.size(), 1 + window().Writes->rowCount());
     EXPECT_TRUE(table[0].startsWith(u"row\tcolumn\tlongitude °"));
     EXPECT_EQ(table[1].split(u'\t')[4], window().Writes->item(0, 4)->text());
+}
+
+}  // namespace
+}  // namespace terrella
+
+namespace terrella {
+namespace {
+
+// At the panel's defaults the axes y and z run out of the picture: their labels stay in it,
+// each on a dark plate, and so does the light's, over the coverage map too.
+TEST_F(InspectorFollows, OverlayLabelsStayInsideThePicture) {
+    for (QAction* action : {inspector().OverlaysAction, inspector().CoverageAction}) {
+        action->setChecked(true);
+        Settle();
+        Draw3D->grab();
+        const std::vector<QRect>& plates = inspector().Layer->LabelPlates();
+        ASSERT_EQ(plates.size(), 4u);
+        for (const QRect& plate : plates)
+            EXPECT_TRUE(Draw3D->Image->rect().contains(plate))
+                << plate.x() << "," << plate.y() << " " << plate.width() << "x" << plate.height();
+    }
+    ViewOverlay overlay;
+    ASSERT_TRUE(OverlayOf(Draw3D->View, overlay));
+    // Where a label beside the axis's end would be cut off: z at the top, y at the right edge.
+    EXPECT_LT(overlay.axisEnds[2].Y, 10);
+    EXPECT_GT(overlay.axisEnds[1].X, 1014);
 }
 
 }  // namespace

@@ -170,7 +170,7 @@ void TInspectorWindow::FitColumns() {
         for (const QString& word : Writes->horizontalHeaderItem(column)->text().split(u' '))
             widest = std::max(widest, captions.horizontalAdvance(word));
         for (int row = 0; row < Writes->rowCount(); ++row)
-                widest = std::max(widest, cells.horizontalAdvance(ShownText(row, column)));
+            widest = std::max(widest, cells.horizontalAdvance(ShownText(row, column)));
         Writes->setColumnWidth(column, widest + 10);
     }
     // The window grows to hold the whole table, as far as its screen allows.

@@ -17,10 +17,10 @@ class TInspectorWindow : public QWidget {
 public:
     TInspectorWindow();
 
-    QLabel* State;          // Eye, Normal, Light, the axis images, SX, SY, OX, OY, the steps
-    QLabel* Verdict;        // what the probe found, in a sentence
-    QTableWidget* Writes;   // one row a texel, in sweep order; a cell's text holds every digit
-    QCheckBox* AllDigits;   // off: the table shows kReadableDigits significant digits
+    QLabel* State;         // Eye, Normal, Light, the axis images, SX, SY, OX, OY, the steps
+    QLabel* Verdict;       // what the probe found, in a sentence
+    QTableWidget* Writes;  // one row a texel, in sweep order; a cell's text holds every digit
+    QCheckBox* AllDigits;  // off: the table shows kReadableDigits significant digits
 
     // The texels written to `probe.pixel`; none: `hole` says why.
     void ShowPixel(const TDraw3D& view, const PixelProbe& probe, bool hole);

@@ -31,8 +31,8 @@ QPointF LastInside(QPointF from, QPointF to, const QRectF& box) {
 }
 
 // A label on a dark plate, legible over any picture, beside `anchor` and wholly inside `box`.
-void PaintLabel(QPainter& painter, QPointF anchor, QPoint offset, const QString& text, const QColor& colour,
-                const QRect& box) {
+QRect PaintLabel(QPainter& painter, QPointF anchor, QPoint offset, const QString& text, const QColor& colour,
+                 const QRect& box) {
     const QFontMetrics metrics = painter.fontMetrics();
     QRect plate(0, 0, metrics.horizontalAdvance(text) + 6, metrics.height() + 2);
     plate.moveTopLeft(anchor.toPoint() + offset);
@@ -45,6 +45,7 @@ void PaintLabel(QPainter& painter, QPointF anchor, QPoint offset, const QString&
     painter.setPen(colour);
     painter.drawText(plate, Qt::AlignCenter, text);
     painter.restore();
+    return plate;
 }
 
 }  // namespace
@@ -63,6 +64,7 @@ void TOverlayLayer::paintEvent(QPaintEvent* /*event*/) {
         if (const Picture* map = inspector_.CoverageMapShown()) painter.drawImage(0, 0, AsQImage(*map));
         PaintLegend(painter);
     }
+    labelPlates_.clear();
     if (inspector_.OverlaysAction->isChecked()) PaintAids(painter);
     PaintMarks(painter);
 }
@@ -136,10 +138,10 @@ void TOverlayLayer::PaintAids(QPainter& painter) {
     const QRect inside = rect().adjusted(2, 2, -3, -3);
     const QPointF centre = At(overlay.centre);
     for (int i = 0; i < 3; ++i)
-        PaintLabel(painter, LastInside(centre, At(overlay.axisEnds[i]), inside), QPoint(5, -18),
-                   QString::fromLatin1(labels[i]), axisColours[i], inside);
-    PaintLabel(painter, LastInside(centre, At(overlay.lightEnd), inside), QPoint(6, 2), QStringLiteral("light"), light,
-               inside);
+        labelPlates_.push_back(PaintLabel(painter, LastInside(centre, At(overlay.axisEnds[i]), inside), QPoint(5, -18),
+                                          QString::fromLatin1(labels[i]), axisColours[i], inside));
+    labelPlates_.push_back(PaintLabel(painter, LastInside(centre, At(overlay.lightEnd), inside), QPoint(6, 2),
+                                      QStringLiteral("light"), light, inside));
 }
 
 void TOverlayLayer::PaintMarks(QPainter& painter) {
