@@ -129,12 +129,14 @@ void TInspector::ProbePixel(ScreenPoint pixel) {
     probed_ = pixel;
     probedTexel_.reset();
     Answer();
+    Window->raise();
 }
 
 void TInspector::ProbeTexel(int column, int row) {
     probed_.reset();
     probedTexel_ = Texel{column, row};
     Answer();
+    Window->raise();
 }
 
 void TInspector::Answer() {

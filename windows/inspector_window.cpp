@@ -231,7 +231,6 @@ void TInspectorWindow::PlaceBeside(const QWidget& view) {
 void TInspectorWindow::Present() {
     if (!placed_ && parentWidget()) PlaceBeside(*parentWidget()->window());
     show();
-    raise();
 }
 
 void TInspectorWindow::ShowPixel(const TDraw3D& view, const PixelProbe& probe, bool hole) {

@@ -22,6 +22,8 @@ public:
     QTableWidget* Writes;  // one row a texel, in sweep order; a cell's text holds every digit
     QCheckBox* AllDigits;  // off: the table shows kReadableDigits significant digits
 
+    // Each of the three shows the window; its owner raises it for a new probe only, so that
+    // following the view never pulls it in front of another window.
     // The texels written to `probe.pixel`; none: `hole` says why.
     void ShowPixel(const TDraw3D& view, const PixelProbe& probe, bool hole);
     // Where the texel went, each time the sweep reached it.
@@ -47,7 +49,7 @@ private:
     void ShowState(const TDraw3D& view);
     void ShowVisits(const std::vector<TexelVisit>& visits);
     void FitColumns();
-    // Shown and raised, placed beside the parent the first time.
+    // Shown, placed beside the parent the first time.
     void Present();
     bool placed_ = false;
 };
