@@ -8,6 +8,7 @@
 #include "windows/overlay_layer.h"
 #include "windows/texture_window.h"
 #include "windows/view_window.h"
+#include "view/view_fields.h"
 
 namespace terrella {
 namespace {
@@ -147,7 +148,7 @@ void TInspector::Answer() {
     InspectedPass pass;
     QString message;
     landed_.reset();
-    answered_ = picture;
+    answered_ = window_.View;
     answerStale_ = false;
     if (!Inspect(inspection, pass, message)) {
         Window->ShowMessage(message);
@@ -169,10 +170,16 @@ void TInspector::EndProbe() {
     if (layer_) layer_->update();
 }
 
+bool TInspector::AnswerStale() const {
+    // The same picture from another set-up (another eye distance) has other numbers.
+    return (probed_ || probedTexel_) &&
+           (answerStale_ || !(answered_.ViewPicture == window_.View.ViewPicture) ||
+            !SameFields(FieldRole::SetUp, answered_, window_.View));
+}
+
 void TInspector::ViewPainted() {
-    const Picture& shown = window_.View.ViewPicture;
-    const bool probeStale = (probed_ || probedTexel_) && !(answered_ == shown);
-    const bool coverageStale = CoverageAction->isChecked() && !(covered_ == shown);
+    const bool probeStale = AnswerStale();
+    const bool coverageStale = CoverageAction->isChecked() && !(covered_ == window_.View.ViewPicture);
     if (probeStale || coverageStale) QueueFollow();
 }
 
@@ -187,7 +194,7 @@ void TInspector::FollowView() {
     followQueued_ = false;
     const Picture& picture = window_.View.ViewPicture;
     // The probe's pass counts the coverage too.
-    if ((probed_ || probedTexel_) && (answerStale_ || !(answered_ == picture))) Answer();
+    if (AnswerStale()) Answer();
     if (!CoverageAction->isChecked() || covered_ == picture) return;
     Inspection inspection(picture.Width(), picture.Height());
     InspectedPass pass;

@@ -69,6 +69,8 @@ private:
     void FollowView();
     void QueueFollow();
     void Answer();
+    // A probe is there and its answer is not of the view shown with the pictures loaded.
+    bool AnswerStale() const;
     // The window was closed: no probe, no marks.
     void EndProbe();
 
@@ -80,13 +82,13 @@ private:
     TImage* texture_ = nullptr;
     bool armed_ = false;  // "Inspect pixel" chosen: the next click probes
     // The last probe: a pixel (probed_) or a texel (probedTexel_), and the pixel that texel
-    // landed on; `answered_` is the view picture the window's answer is of.
+    // landed on; `answered_` is the view (picture and set-up) the window's answer is of.
     struct Texel {
         int column = 0, row = 0;
     };
     std::optional<ScreenPoint> probed_, landed_;
     std::optional<Texel> probedTexel_;
-    Picture answered_;
+    TDraw3D answered_;
     bool answerStale_ = false;  // a picture was loaded since the answer
     bool followQueued_ = false;
     // The coverage of `covered_`, the picture it was computed for (or tried for).
