@@ -9,7 +9,7 @@ void AppendColour(std::string& out, Colour c) { AppendIntegers(out, {c.red, c.gr
 
 void AppendWrite(std::string& out, const TexelVisit& w) {
     out += "{\"row\": " + std::to_string(w.row) + ", \"col\": " + std::to_string(w.column) + ", \"lon\": ";
-    AppendDouble(out, Degrees(w.phi));
+    AppendDouble(out, LongitudeDegrees(w.phi));
     out += ", \"lat\": ";
     AppendDouble(out, Degrees(w.theta));
     out += ", \"point\": ";

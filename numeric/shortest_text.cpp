@@ -68,6 +68,26 @@ std::string Shortest(T value) {
 }  // namespace
 
 std::string ShortestText(double value) { return Shortest(value); }
+
+std::string SignificantText(double value, int digits) {
+    char text[48];
+#if defined(__EMSCRIPTEN__)
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    return text;
+#else
+    return std::string(text, std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits).ptr);
+#endif
+}
+
+std::string FixedText(double value, int decimals) {
+    char text[400];
+#if defined(__EMSCRIPTEN__)
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+#else
+    return std::string(text, std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals).ptr);
+#endif
+}
 std::string ShortestText(float value) { return Shortest(value); }
 
 }  // namespace terrella

@@ -12,4 +12,11 @@ namespace terrella {
 std::string ShortestText(double value);
 std::string ShortestText(float value);
 
+// `value` rounded to `digits` significant digits, as C's "%.*g" writes it (trailing zeros
+// dropped, the exponent form for very large and very small values), "." whatever the locale:
+// a number for the eye, never one to read back.
+std::string SignificantText(double value, int digits);
+// `value` rounded to `decimals` decimals in fixed form, "." whatever the locale.
+std::string FixedText(double value, int decimals);
+
 }  // namespace terrella

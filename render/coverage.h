@@ -64,7 +64,7 @@ inline constexpr CoverageLegendEntry kCoverageLegend[] = {
     {CoverageClass::ThreeOrFour, "3-4", {65, 182, 196}},
     {CoverageClass::FiveToEight, "5-8", {44, 127, 184}},
     {CoverageClass::MoreThanEight, "more than 8", {37, 52, 148}},
-    {CoverageClass::Outside, "outside the globe", {0, 0, 0}},
+    {CoverageClass::Outside, "outside the globe: the view, dimmed", {0, 0, 0}},
 };
 
 // The coverage map at the picture's size: every pixel in its class's colour, and outside the

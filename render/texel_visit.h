@@ -65,4 +65,12 @@ public:
 // Radians to degrees, for showing Phi and Theta.
 inline double Degrees(double radians) { return StoreDouble(Extended(radians) * 180 / kPi); }
 
+// Phi as a longitude in degrees from -180 to 180, east positive, as a globe is read: the sweep's
+// Phi runs from 0 to 2π. Subtracting 360 from degrees above 180 is exact (both lie within a
+// factor of two of each other).
+inline double LongitudeDegrees(double phi) {
+    const double degrees = Degrees(phi);
+    return degrees > 180 ? degrees - 360 : degrees;
+}
+
 }  // namespace terrella

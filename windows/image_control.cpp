@@ -19,7 +19,7 @@ void TImage::LoadFromFile(const QString& fileName) {
     fileName_ = fileName;
     if (AutoSize && !Bitmap().Empty()) resize(Bitmap().Width(), Bitmap().Height());
     update();
-    if (PictureLoaded) PictureLoaded();
+    emit PictureLoaded();
 }
 
 void TImage::ReleaseAfterRender() {

@@ -13,6 +13,7 @@
 namespace terrella {
 
 class TImage : public QWidget {
+    Q_OBJECT
 public:
     // With `shown`, the control shows that picture instead of one of its own.
     explicit TImage(QWidget* parent, Picture* shown = nullptr);
@@ -22,9 +23,6 @@ public:
 
     // When on, the control takes the size of every picture of at least 1 x 1 loaded into it.
     bool AutoSize = false;
-    // Called after every picture loaded into the control (another view of it follows).
-    std::function<void()> PictureLoaded;
-
     // What a loaded picture must be to be taken (a background, a texture), asked at each load.
     std::function<PictureUse()> Use = [] { return kAnyPicture; };
 
@@ -40,6 +38,10 @@ public:
     // errors go to the default handler.
     void HoldForRender() { ++holds_; }
     void ReleaseAfterRender();
+
+signals:
+    // A picture file was loaded into the control (another view of it, the inspector follow).
+    void PictureLoaded();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

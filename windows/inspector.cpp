@@ -8,6 +8,7 @@
 #include "windows/overlay_layer.h"
 #include "windows/texture_window.h"
 #include "windows/view_window.h"
+#include "view/view_fields.h"
 
 namespace terrella {
 namespace {
@@ -55,14 +56,24 @@ TInspector::TInspector(TViewWindow& window)
     image_ = window.Image;
     layer_ = Layer;
     window.Image->installEventFilter(this);
+    Window->installEventFilter(this);
 }
 
-void TInspector::WatchTexture(TImage* texture) {
+void TInspector::WatchPictures(TImage* texture, TImage* background) {
     texture_ = texture;
     texture->installEventFilter(this);
+    for (TImage* picture : {texture, background})
+        connect(picture, &TImage::PictureLoaded, this, [this] {
+            answerStale_ = true;
+            QueueFollow();
+        });
 }
 
 bool TInspector::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Window && event->type() == QEvent::Close) {
+        EndProbe();
+        return false;
+    }
     // The view window may be half destroyed when its image's last events arrive: compare
     // against the image itself, never reach it through the window.
     auto* image = watched == image_ ? qobject_cast<QWidget*>(watched) : nullptr;
@@ -107,39 +118,42 @@ bool TInspector::Inspect(Inspection& inspection, InspectedPass& pass, QString& m
 
 void TInspector::KeepCoverage(const Inspection& inspection, const InspectedPass& pass) {
     covered_ = window_.View.ViewPicture;
-    coverage_map_ = CoverageMap(inspection.coverage, pass.view.ViewPicture);
+    coverageMap_ = CoverageMap(inspection.coverage, pass.view.ViewPicture);
     figures_ = inspection.coverage.Summary();
-    coverage_valid_ = true;
-    coverage_message_.clear();
+    coverageValid_ = true;
+    coverageMessage_.clear();
 }
 
 void TInspector::ProbePixel(ScreenPoint pixel) {
     const Picture& picture = window_.View.ViewPicture;
     if (pixel.X < 0 || pixel.X >= picture.Width() || pixel.Y < 0 || pixel.Y >= picture.Height()) return;
-    Inspection inspection(picture.Width(), picture.Height());
-    inspection.ProbePixel(pixel);
-    InspectedPass pass;
-    QString message;
     probed_ = pixel;
-    landed_.reset();
-    if (!Inspect(inspection, pass, message)) {
-        Window->ShowMessage(message);
-    } else {
-        Window->ShowPixel(pass.view, inspection.pixels.front(), inspection.coverage.IsHole(pixel));
-    }
-    Layer->update();
+    probedTexel_.reset();
+    Answer();
+    Window->raise();
 }
 
 void TInspector::ProbeTexel(int column, int row) {
+    probed_.reset();
+    probedTexel_ = Texel{column, row};
+    Answer();
+    Window->raise();
+}
+
+void TInspector::Answer() {
     const Picture& picture = window_.View.ViewPicture;
     Inspection inspection(picture.Width(), picture.Height());
-    inspection.ProbeTexel(column, row);
+    if (probed_) inspection.ProbePixel(*probed_);
+    if (probedTexel_) inspection.ProbeTexel(probedTexel_->column, probedTexel_->row);
     InspectedPass pass;
     QString message;
-    probed_.reset();
     landed_.reset();
+    answered_ = window_.View;
+    answerStale_ = false;
     if (!Inspect(inspection, pass, message)) {
         Window->ShowMessage(message);
+    } else if (probed_) {
+        Window->ShowPixel(pass.view, inspection.pixels.front(), inspection.coverage.IsHole(*probed_));
     } else {
         const TexelProbe& probe = inspection.texels.front();
         for (const TexelVisit& visit : probe.visits)
@@ -149,30 +163,53 @@ void TInspector::ProbeTexel(int column, int row) {
     Layer->update();
 }
 
-const Picture* TInspector::CoverageMapShown() {
-    const bool stale = !(covered_ == window_.View.ViewPicture);
-    if (stale && !refresh_queued_) {
-        // Not from inside a paint: the pass runs again once the event loop is free.
-        refresh_queued_ = true;
-        QTimer::singleShot(0, this, [this] { RefreshCoverage(); });
-    }
-    return coverage_valid_ && !stale ? &coverage_map_ : nullptr;
+void TInspector::EndProbe() {
+    probed_.reset();
+    probedTexel_.reset();
+    landed_.reset();
+    if (layer_) layer_->update();
 }
 
-void TInspector::RefreshCoverage() {
-    refresh_queued_ = false;
-    if (!CoverageAction->isChecked() || covered_ == window_.View.ViewPicture) return;
+bool TInspector::AnswerStale() const {
+    // The same picture from another set-up (another eye distance) has other numbers.
+    return (probed_ || probedTexel_) &&
+           (answerStale_ || !(answered_.ViewPicture == window_.View.ViewPicture) ||
+            !SameFields(FieldRole::SetUp, answered_, window_.View));
+}
+
+void TInspector::ViewPainted() {
+    const bool probeStale = AnswerStale();
+    const bool coverageStale = CoverageAction->isChecked() && !(covered_ == window_.View.ViewPicture);
+    if (probeStale || coverageStale) QueueFollow();
+}
+
+void TInspector::QueueFollow() {
+    // Not from inside a paint: the pass runs again once the event loop is free.
+    if (followQueued_) return;
+    followQueued_ = true;
+    QTimer::singleShot(0, this, [this] { FollowView(); });
+}
+
+void TInspector::FollowView() {
+    followQueued_ = false;
     const Picture& picture = window_.View.ViewPicture;
+    // The probe's pass counts the coverage too.
+    if (AnswerStale()) Answer();
+    if (!CoverageAction->isChecked() || covered_ == picture) return;
     Inspection inspection(picture.Width(), picture.Height());
     InspectedPass pass;
     QString message;
     if (!Inspect(inspection, pass, message)) {
         // Not again for this picture.
         covered_ = picture;
-        coverage_valid_ = false;
-        coverage_message_ = message;
+        coverageValid_ = false;
+        coverageMessage_ = message;
     }
     Layer->update();
+}
+
+const Picture* TInspector::CoverageMapShown() {
+    return coverageValid_ && covered_ == window_.View.ViewPicture ? &coverageMap_ : nullptr;
 }
 
 bool TInspector::OverlayOfView(ViewOverlay& overlay) const {

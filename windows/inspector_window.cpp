@@ -1,151 +1,250 @@
 #include "windows/inspector_window.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-#include "numeric/shortest_text.h"
+#include <algorithm>
+
+#include "render/inspection_text.h"
 
 namespace terrella {
 namespace {
 
-// The shortest text that reads back as the very double, or float, the pass stored.
-QString Number(double value) { return QString::fromStdString(ShortestText(value)); }
-QString Single(float value) { return QString::fromStdString(ShortestText(value)); }
+QString Text(const std::string& text) { return QString::fromStdString(text); }
 
-QString Vector(TVector v) { return QStringLiteral("(%1, %2, %3)").arg(Number(v.x), Number(v.y), Number(v.z)); }
-QString Point(TPoint2D p) { return QStringLiteral("(%1, %2)").arg(Number(p.X), Number(p.Y)); }
-QString Pixel(ScreenPoint p) { return QStringLiteral("(%1, %2)").arg(p.X).arg(p.Y); }
-QString Rgb(Colour c) { return QStringLiteral("%1, %2, %3").arg(c.red).arg(c.green).arg(c.blue); }
+// Where a cell keeps its readable form; its text keeps every digit.
+constexpr int kReadableRole = Qt::UserRole + 1;
 
-const QStringList kColumns = {QStringLiteral("row"),         QStringLiteral("column"),
-                              QStringLiteral("longitude °"), QStringLiteral("latitude °"),
-                              QStringLiteral("P"),           QStringLiteral("Normal · P"),
-                              QStringLiteral("Q"),           QStringLiteral("pixel"),
-                              QStringLiteral("texel"),       QStringLiteral("class"),
-                              QStringLiteral("CosEye"),      QStringLiteral("Intensity at start"),
-                              QStringLiteral("Intensity"),   QStringLiteral("colour written")};
+// A tooltip that wraps, and says what the column's number is.
+QString Meaning(int column) {
+    return QStringLiteral("<p>%1</p>").arg(QString::fromUtf8(kInspectorColumns[column].meaning).toHtmlEscaped());
+}
 
-QTableWidgetItem* Cell(const QString& text) {
-    auto* item = new QTableWidgetItem(text);
+QTableWidgetItem* Cell(const std::string& all, const std::string& readable, int column) {
+    auto* item = new QTableWidgetItem(Text(all));
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    item->setData(kReadableRole, Text(readable));
+    item->setToolTip(QStringLiteral("<p><b>%1</b></p>%2").arg(Text(all).toHtmlEscaped(), Meaning(column)));
     return item;
 }
 
 // A colour's cell shows the colour itself beside its numbers.
-QTableWidgetItem* ColourCell(Colour c) {
-    QTableWidgetItem* item = Cell(Rgb(c));
+void Paint(QTableWidgetItem* item, Colour c) {
     const QColor colour(c.red, c.green, c.blue);
     item->setBackground(colour);
     item->setForeground(colour.lightness() > 128 ? Qt::black : Qt::white);
-    return item;
+}
+
+// Draws a cell's readable form unless every digit is asked for; the model keeps every digit,
+// so what is selected and copied has them all.
+class ReadableDelegate : public QStyledItemDelegate {
+public:
+    explicit ReadableDelegate(const TInspectorWindow& window) : QStyledItemDelegate(window.Writes), window_(window) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = window_.ShownText(index.row(), index.column());
+    }
+
+private:
+    const TInspectorWindow& window_;
+};
+
+// A vector's or a point's components stay on one line; the state breaks between entries only.
+QString StateHtml(const TDraw3D& view) {
+    QString html = QStringLiteral("<b>%1</b>").arg(Text(kStateTitle));
+    for (const StateLine& line : StateLines(view)) {
+        QStringList entries;
+        for (const StateEntry& entry : line.entries)
+            entries << QStringLiteral("<span style=\"white-space:nowrap\">%1 %2</span>")
+                           .arg(Text(entry.name), Text(entry.value));
+        html += QStringLiteral("<br>") + entries.join(QStringLiteral(" &nbsp; ")) + Text(line.note);
+    }
+    return html;
+}
+
+// The window's frame as the window manager drew it last; a title bar's worth before that.
+QMargins FrameOf(const QWidget& window) {
+    if (window.isVisible()) {
+        const QRect outer = window.frameGeometry(), inner = window.geometry();
+        return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                outer.bottom() - inner.bottom()};
+    }
+    return {4, 30, 4, 4};
 }
 
 }  // namespace
 
-TInspectorWindow::TInspectorWindow() : State(new QLabel), Verdict(new QLabel), Writes(new QTableWidget) {
+TInspectorWindow::TInspectorWindow()
+    : State(new QLabel), Verdict(new QLabel), Writes(new QTableWidget), AllDigits(new QCheckBox) {
     setWindowTitle(QStringLiteral("Inspector"));
     setWindowFlag(Qt::Tool);
+    State->setTextFormat(Qt::RichText);
     State->setTextInteractionFlags(Qt::TextSelectableByMouse);
     State->setWordWrap(true);
     Verdict->setWordWrap(true);
     Verdict->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    Writes->setColumnCount(int(kColumns.size()));
-    Writes->setHorizontalHeaderLabels(kColumns);
+    Writes->setColumnCount(int(std::size(kInspectorColumns)));
+    for (int column = 0; column < Writes->columnCount(); ++column) {
+        auto* header = new QTableWidgetItem(QString::fromUtf8(kInspectorColumns[column].caption));
+        header->setToolTip(Meaning(column));
+        Writes->setHorizontalHeaderItem(column, header);
+    }
+    // Long captions wrap onto a second line rather than widen their columns.
+    Writes->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap));
+    Writes->horizontalHeader()->setMinimumHeight(2 * fontMetrics().height() + 8);
     Writes->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    Writes->setItemDelegate(new ReadableDelegate(*this));
+    AllDigits->setText(QStringLiteral("All digits"));
+    AllDigits->setToolTip(QStringLiteral("Every digit the pass stored; off: %1 significant digits. "
+                                         "Ctrl+C and \"Copy\" always take every digit.")
+                              .arg(kReadableDigits));
+    connect(AllDigits, &QCheckBox::toggled, this, [this] {
+        FitColumns();
+        Writes->viewport()->update();
+    });
+    auto* copy = new QPushButton(QStringLiteral("Copy"));
+    copy->setToolTip(QStringLiteral("The selected cells, or the whole table, with every digit (Ctrl+C)"));
+    connect(copy, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(SelectedText()); });
+    auto* copyKeys = new QShortcut(QKeySequence::Copy, Writes);
+    copyKeys->setContext(Qt::WidgetShortcut);
+    connect(copyKeys, &QShortcut::activated, this, [this] { QApplication::clipboard()->setText(SelectedText()); });
+    auto* closeButton = new QPushButton(QStringLiteral("Close"));
+    closeButton->setToolTip(QStringLiteral("Esc"));
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(AllDigits);
+    buttons->addWidget(copy);
+    buttons->addStretch(1);
+    buttons->addWidget(closeButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(State);
     layout->addWidget(Verdict);
     layout->addWidget(Writes, 1);
-    resize(1100, 420);
+    layout->addLayout(buttons);
+    resize(1000, 360);
 }
 
-void TInspectorWindow::ShowState(const TDraw3D& v) {
-    State->setText(QStringLiteral("<b>The view state of the last pass</b><br>"
-                                  "Eye %1 &nbsp; Normal %2 &nbsp; Light %3<br>"
-                                  "AxisX %4 &nbsp; AxisY %5 &nbsp; AxisZ %6<br>"
-                                  "SX %7 &nbsp; SY %8 &nbsp; OX %9 &nbsp; OY %10<br>"
-                                  "PhiStep %11 &nbsp; ThetaStep %12 (radians)")
-                       .arg(Vector(v.Eye), Vector(v.Normal), Vector(v.Light), Point(v.AxisX), Point(v.AxisY),
-                            Point(v.AxisZ), Number(v.SX), Number(v.SY), Number(v.OX))
-                       .arg(Number(v.OY), Number(v.PhiStep), Number(v.ThetaStep)));
+void TInspectorWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
+
+void TInspectorWindow::ShowState(const TDraw3D& view) { State->setText(StateHtml(view)); }
 
 void TInspectorWindow::ShowVisits(const std::vector<TexelVisit>& visits) {
     Writes->clearContents();
     Writes->setRowCount(int(visits.size()));
     for (int i = 0; i < int(visits.size()); ++i) {
         const TexelVisit& w = visits[std::size_t(i)];
-        int column = 0;
-        const auto put = [&](QTableWidgetItem* item) { Writes->setItem(i, column++, item); };
-        put(Cell(QString::number(w.row)));
-        put(Cell(QString::number(w.column)));
-        put(Cell(Number(Degrees(w.phi))));
-        put(Cell(Number(Degrees(w.theta))));
-        put(Cell(Vector(w.point)));
-        put(Cell(Number(w.normalDot)));
-        put(Cell(Point(w.q)));
-        put(Cell(Pixel(w.screen)));
-        if (!w.visible) {
-            put(Cell(QStringLiteral("faces away: not fetched")));
-            continue;
+        const std::vector<std::string> all = VisitCells(w, Digits::All);
+        const std::vector<std::string> readable = VisitCells(w, Digits::Readable);
+        for (int column = 0; column < int(all.size()); ++column) {
+            QTableWidgetItem* item = Cell(all[std::size_t(column)], readable[std::size_t(column)], column);
+            if (w.visible && column == kTexelColourColumn) Paint(item, w.texel);
+            if (w.visible && w.written && column == kColourWrittenColumn) Paint(item, w.colour);
+            Writes->setItem(i, column, item);
         }
-        put(ColourCell(w.texel));
-        put(Cell(w.shading.lit ? (w.shading.water ? QStringLiteral("water") : QStringLiteral("land"))
-                               : QStringLiteral("land (shadowed: black)")));
-        put(Cell(Single(w.shading.cosEye)));
-        put(Cell(Single(w.shading.cosLight)));
-        put(Cell(Single(w.shading.intensity)));
-        put(w.written ? ColourCell(w.colour) : Cell(QStringLiteral("outside the picture")));
     }
-    Writes->resizeColumnsToContents();
+    FitColumns();
+}
+
+void TInspectorWindow::FitColumns() {
+    // The cells as shown set the widths; a caption needs only its longest word.
+    const QFontMetrics cells = Writes->fontMetrics(), captions = Writes->horizontalHeader()->fontMetrics();
+    for (int column = 0; column < Writes->columnCount(); ++column) {
+        int widest = 0;
+        for (const QString& word : Writes->horizontalHeaderItem(column)->text().split(u' '))
+            widest = std::max(widest, captions.horizontalAdvance(word));
+        for (int row = 0; row < Writes->rowCount(); ++row)
+            widest = std::max(widest, cells.horizontalAdvance(ShownText(row, column)));
+        Writes->setColumnWidth(column, widest + 10);
+    }
+    // The window grows to hold the whole table, as far as its screen allows.
+    int table = Writes->verticalHeader()->width() + 2 * Writes->frameWidth() + 4;
+    for (int column = 0; column < Writes->columnCount(); ++column) table += Writes->columnWidth(column);
+    const int needed = table + layout()->contentsMargins().left() + layout()->contentsMargins().right();
+    if (needed <= width() || !screen()) return;
+    const QRect screenArea = screen()->availableGeometry();
+    const int room = screenArea.right() + 1 - FrameOf(*this).right() - (isVisible() ? x() : pos().x());
+    resize(std::min(needed, std::max(width(), room)), height());
+}
+
+QString TInspectorWindow::ShownText(int row, int column) const {
+    const QTableWidgetItem* item = Writes->item(row, column);
+    if (!item) return {};
+    return AllDigits->isChecked() ? item->text() : item->data(kReadableRole).toString();
+}
+
+QString TInspectorWindow::SelectedText() const {
+    const QList<QTableWidgetItem*> selected = Writes->selectedItems();
+    QStringList lines;
+    if (selected.isEmpty()) {
+        QStringList captions;
+        for (const InspectorColumn& column : kInspectorColumns) captions << QString::fromUtf8(column.caption);
+        lines << captions.join(u'\t');
+    }
+    for (int row = 0; row < Writes->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < Writes->columnCount(); ++column) {
+            const QTableWidgetItem* item = Writes->item(row, column);
+            if (item && (selected.isEmpty() || item->isSelected())) cells << item->text();
+        }
+        if (!cells.isEmpty()) lines << cells.join(u'\t');
+    }
+    return lines.join(u'\n');
+}
+
+void TInspectorWindow::PlaceBeside(const QWidget& view) {
+    const QScreen* where = view.screen();
+    if (!where) return;
+    const QRect screenArea = where->availableGeometry();
+    const QRect taken = view.frameGeometry();
+    const QMargins frame = FrameOf(*this);
+    // The least that shows the state, the verdict and a few rows of the table.
+    constexpr int kWidest = 1400, kTallest = 560, kNarrowest = 640, kLowest = 330;
+    const int frameWidth = frame.left() + frame.right(), frameHeight = frame.top() + frame.bottom();
+    const QRect right(taken.right() + 1, screenArea.top(), screenArea.right() - taken.right(), screenArea.height());
+    QRect room(screenArea.left(), taken.bottom() + 1, screenArea.width(), screenArea.bottom() - taken.bottom());
+    if (right.width() >= kNarrowest + frameWidth)
+        room = right;
+    else if (room.height() < kLowest + frameHeight)  // a low screen: over the view's lower edge
+        room.setTop(std::max(screenArea.top(), screenArea.bottom() + 1 - kLowest - frameHeight));
+    resize(std::min(kWidest, room.width() - frameWidth), std::min(kTallest, room.height() - frameHeight));
+    move(room.topLeft());
+    placed_ = true;
+}
+
+void TInspectorWindow::Present() {
+    if (!placed_ && parentWidget()) PlaceBeside(*parentWidget()->window());
+    show();
 }
 
 void TInspectorWindow::ShowPixel(const TDraw3D& view, const PixelProbe& probe, bool hole) {
     ShowState(view);
     ShowVisits(probe.writes);
-    const QString pixel = Pixel(probe.pixel);
-    if (probe.writes.empty())
-        Verdict->setText(hole ? QStringLiteral("No texel was written to pixel %1 in the last pass: it is a hole. "
-                                               "Its row has written pixels on both sides of it and its column "
-                                               "above and below it, but the texels fell on its neighbours.")
-                                    .arg(pixel)
-                              : QStringLiteral("No texel was written to pixel %1 in the last pass: it lies outside "
-                                               "the globe, and shows the background.")
-                                    .arg(pixel));
-    else
-        Verdict->setText(QStringLiteral("%1 written to pixel %2 in the last pass, in sweep order; the last one is "
-                                        "what you see.")
-                             .arg(probe.writes.size() == 1 ? QStringLiteral("One texel was")
-                                                           : QStringLiteral("%1 texels were").arg(probe.writes.size()),
-                                  pixel));
-    show();
-    raise();
+    Verdict->setText(Text(PixelVerdict(probe, hole)));
+    Present();
 }
 
 void TInspectorWindow::ShowTexel(const TDraw3D& view, const TexelProbe& probe) {
     ShowState(view);
     ShowVisits(probe.visits);
-    const QString texel = QStringLiteral("Texel (column %1, row %2)").arg(probe.column).arg(probe.row);
-    QStringList found;
-    for (std::size_t i = 0; i < probe.visits.size(); ++i) {
-        const TexelVisit& v = probe.visits[i];
-        if (!v.visible)
-            found
-                << QStringLiteral("faces away from the eye (Normal · P = %1 is not above 0)").arg(Number(v.normalDot));
-        else if (!v.written)
-            found << QStringLiteral("faces the eye but falls outside the picture, at pixel %1").arg(Pixel(v.screen));
-        else if (probe.overwritten[i] == 0)
-            found << QStringLiteral("lands on pixel %1 and shows there").arg(Pixel(v.screen));
-        else
-            found << QStringLiteral("lands on pixel %1, where %2 later texel%3 overwrote it")
-                         .arg(Pixel(v.screen))
-                         .arg(probe.overwritten[i])
-                         .arg(probe.overwritten[i] == 1 ? QString() : QStringLiteral("s"));
-    }
-    Verdict->setText(found.isEmpty() ? QStringLiteral("%1: the sweep never reached it in the last pass.").arg(texel)
-                                     : QStringLiteral("%1 %2.").arg(texel, found.join(QStringLiteral("; then it "))));
-    show();
-    raise();
+    Verdict->setText(Text(TexelVerdict(probe)));
+    Present();
 }
 
 void TInspectorWindow::ShowMessage(const QString& message) {
@@ -153,8 +252,7 @@ void TInspectorWindow::ShowMessage(const QString& message) {
     Writes->clearContents();
     Writes->setRowCount(0);
     Verdict->setText(message);
-    show();
-    raise();
+    Present();
 }
 
 }  // namespace terrella

@@ -3,7 +3,10 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 #include "pictures/qt_picture.h"
+#include "render/inspection_text.h"
 #include "windows/inspector.h"
 
 namespace terrella {
@@ -14,6 +17,37 @@ QPoint At(ScreenPoint p) { return {p.X, p.Y}; }
 // Pixel coordinates name a pixel's top-left corner on the widget; a mark goes round its centre.
 QPointF Centre(ScreenPoint p) { return {p.X + 0.5, p.Y + 0.5}; }
 
+// The last point of the line from `from` to `to` that lies in `box`: where an axis running out
+// of the picture leaves it. `to` itself when it lies inside, or when `from` does not.
+QPointF LastInside(QPointF from, QPointF to, const QRectF& box) {
+    if (box.contains(to) || !box.contains(from)) return to;
+    double t = 1;
+    const QPointF d = to - from;
+    if (d.x() > 0) t = std::min(t, (box.right() - from.x()) / d.x());
+    if (d.x() < 0) t = std::min(t, (box.left() - from.x()) / d.x());
+    if (d.y() > 0) t = std::min(t, (box.bottom() - from.y()) / d.y());
+    if (d.y() < 0) t = std::min(t, (box.top() - from.y()) / d.y());
+    return from + t * d;
+}
+
+// A label on a dark plate, legible over any picture, beside `anchor` and wholly inside `box`.
+QRect PaintLabel(QPainter& painter, QPointF anchor, QPoint offset, const QString& text, const QColor& colour,
+                 const QRect& box) {
+    const QFontMetrics metrics = painter.fontMetrics();
+    QRect plate(0, 0, metrics.horizontalAdvance(text) + 6, metrics.height() + 2);
+    plate.moveTopLeft(anchor.toPoint() + offset);
+    plate.moveLeft(std::clamp(plate.left(), box.left(), std::max(box.left(), box.right() - plate.width())));
+    plate.moveTop(std::clamp(plate.top(), box.top(), std::max(box.top(), box.bottom() - plate.height())));
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 190));
+    painter.drawRoundedRect(plate, 3, 3);
+    painter.setPen(colour);
+    painter.drawText(plate, Qt::AlignCenter, text);
+    painter.restore();
+    return plate;
+}
+
 }  // namespace
 
 TOverlayLayer::TOverlayLayer(QWidget* image, TInspector& inspector) : QWidget(image), inspector_(inspector) {
@@ -23,12 +57,14 @@ TOverlayLayer::TOverlayLayer(QWidget* image, TInspector& inspector) : QWidget(im
 }
 
 void TOverlayLayer::paintEvent(QPaintEvent* /*event*/) {
+    inspector_.ViewPainted();
     QPainter painter(this);
     if (inspector_.CoverageAction->isChecked()) {
         // Instead of the shaded picture; the view picture itself stays as the pass left it.
         if (const Picture* map = inspector_.CoverageMapShown()) painter.drawImage(0, 0, AsQImage(*map));
         PaintLegend(painter);
     }
+    labelPlates_.clear();
     if (inspector_.OverlaysAction->isChecked()) PaintAids(painter);
     PaintMarks(painter);
 }
@@ -40,12 +76,10 @@ void TOverlayLayer::PaintLegend(QPainter& painter) {
     const QString& message = inspector_.CoverageMessage();
     const bool shown = inspector_.CoverageMapShown() != nullptr;
     if (shown) {
-        const Coverage::Statistics& s = inspector_.CoverageFigures();
-        figures << QStringLiteral("holes: %1").arg(s.holes) << QStringLiteral("pixels written: %1").arg(s.written)
-                << QStringLiteral("largest count: %1").arg(s.max)
-                << QStringLiteral("mean count over written pixels: %1").arg(s.mean, 0, 'f', 3);
+        for (const std::string& line : CoverageFigureLines(inspector_.CoverageFigures()))
+            figures << QString::fromStdString(line);
     } else {
-        figures << (message.isEmpty() ? QStringLiteral("Counting the texels of the last pass…") : message);
+        figures << (message.isEmpty() ? QString::fromUtf8(kCoverageCounting) : message);
     }
     const int entries = int(std::size(kCoverageLegend));
     const int width = 300;
@@ -54,8 +88,7 @@ void TOverlayLayer::PaintLegend(QPainter& painter) {
     painter.fillRect(box, QColor(0, 0, 0, 190));
     painter.setPen(Qt::white);
     int y = box.top() + 4;
-    painter.drawText(QRect(box.left() + 6, y, width - 12, line), Qt::AlignVCenter,
-                     QStringLiteral("Texels written to each pixel"));
+    painter.drawText(QRect(box.left() + 6, y, width - 12, line), Qt::AlignVCenter, QString::fromUtf8(kCoverageTitle));
     y += line;
     for (const CoverageLegendEntry& entry : kCoverageLegend) {
         const QRect swatch(box.left() + 6, y + 2, line * 2, line - 4);
@@ -66,8 +99,7 @@ void TOverlayLayer::PaintLegend(QPainter& painter) {
             painter.fillRect(swatch, QColor(entry.colour.red, entry.colour.green, entry.colour.blue));
         }
         painter.drawText(QRect(swatch.right() + 8, y, width - line * 2 - 20, line), Qt::AlignVCenter,
-                         QString::fromUtf8(entry.kind == CoverageClass::Outside ? "outside the globe: the view, dimmed"
-                                                                                : entry.label));
+                         QString::fromUtf8(entry.label));
         y += line;
     }
     for (const QString& text : figures) {
@@ -90,15 +122,26 @@ void TOverlayLayer::PaintAids(QPainter& painter) {
     for (int i = 0; i < 3; ++i) {
         painter.setPen(QPen(axisColours[i], 2));
         painter.drawLine(At(overlay.centre), At(overlay.axisEnds[i]));
-        painter.drawText(At(overlay.axisEnds[i]) + QPoint(5, -5), QString::fromLatin1(labels[i]));
     }
     const QColor light(255, 220, 60);
     painter.setPen(QPen(light, 2));
     painter.drawLine(At(overlay.centre), At(overlay.lightEnd));
     painter.setBrush(light);
     painter.drawPolygon(QPolygon{At(overlay.lightEnd), At(overlay.lightHead[0]), At(overlay.lightHead[1])});
-    painter.drawText(At(overlay.lightEnd) + QPoint(6, 12), QStringLiteral("light"));
     painter.setBrush(Qt::NoBrush);
+    // The labels last, over every line; an axis that runs out of the picture is named where
+    // it leaves it.
+    QFont labelFont = font();
+    labelFont.setPixelSize(13);
+    labelFont.setBold(true);
+    painter.setFont(labelFont);
+    const QRect inside = rect().adjusted(2, 2, -3, -3);
+    const QPointF centre = At(overlay.centre);
+    for (int i = 0; i < 3; ++i)
+        labelPlates_.push_back(PaintLabel(painter, LastInside(centre, At(overlay.axisEnds[i]), inside), QPoint(5, -18),
+                                          QString::fromLatin1(labels[i]), axisColours[i], inside));
+    labelPlates_.push_back(PaintLabel(painter, LastInside(centre, At(overlay.lightEnd), inside), QPoint(6, 2),
+                                      QStringLiteral("light"), light, inside));
 }
 
 void TOverlayLayer::PaintMarks(QPainter& painter) {

@@ -30,7 +30,7 @@ TFormOfTexture::TFormOfTexture() : TPictureWindow(QStringLiteral("Texture")) {
     Fit->setGeometry(rect());
     Fit->hide();
     Fit->Picked = [this](int column, int row) { emit TexelPicked(column, row); };
-    Image1->PictureLoaded = [this] { Fit->update(); };
+    connect(Image1, &TImage::PictureLoaded, Fit, [this] { Fit->update(); });
 
     ContextMenu->addSeparator();
     auto* sizes = new QActionGroup(this);

@@ -65,8 +65,8 @@ TViewWindow::TViewWindow()
     addAction(SaveAction);
     connect(SaveAction, &QAction::triggered, this, [this] { RunHandler([this] { SaveView(); }); });
     Inspector = new TInspector(*this);
-    if (FormOfTexture) {
-        Inspector->WatchTexture(FormOfTexture->Image1);
+    if (FormOfTexture && FormOfBackGround) {
+        Inspector->WatchPictures(FormOfTexture->Image1, FormOfBackGround->Image1);
         connect(FormOfTexture, &TFormOfTexture::TexelPicked, Inspector,
                 [inspector = Inspector](int column, int row) { inspector->ProbeTexel(column, row); });
     }

@@ -66,7 +66,14 @@ async function main() {
   createPictureForms(link, showError);
   pass = createPass(link, showError);
   const live = createLive(link, fields, pass, showError);
-  const overlay = createOverlay(link);
+  // The inspector's fixed words, as the core writes them for the desktop too.
+  const words = core.inspectorWords();
+  document.querySelector('#Inspector .state .title').textContent = words.stateTitle;
+  document.querySelector('#CoverageLegend .title').textContent = words.coverageTitle;
+  document
+    .querySelector('#Inspector thead tr')
+    .append(...words.columns.map(({ caption, meaning }) => Object.assign(document.createElement('th'), { textContent: caption, title: meaning })));
+  const overlay = createOverlay(link, words.coverageCounting);
   attachHand(core, live, createInspector(link, overlay));
 
   const samples = await Promise.all(SAMPLES.map(([, name]) => fetchSample(name)));

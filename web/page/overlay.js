@@ -12,7 +12,8 @@ const layer = $('Overlay').getContext('2d');
 const coverageBox = $('ShowCoverage');
 const aidsBox = $('ShowOverlays');
 
-export function createOverlay(link) {
+// `countingText`: what the legend says while the texels are being counted (the core's words).
+export function createOverlay(link, countingText) {
   let coverageFor = -1; // the picture the coverage map is of
   let map = null; // the coverage map's ImageData
   let aids = null; // the drawing aids of the picture shown
@@ -54,14 +55,14 @@ export function createOverlay(link) {
       refreshCoverage(); // the view changed meanwhile
       return;
     }
-    showLegend(result);
+    showLegend(result, countingText);
     draw();
     note('coverage', result.message || 'shown');
   });
 
   on('viewchanged', () => {
     if (!coverageBox.checked && !aidsBox.checked) return;
-    if (coverageBox.checked) showLegend(null);
+    if (coverageBox.checked) showLegend(null, countingText);
     draw();
   });
   on('passstarted', () => {
@@ -78,7 +79,7 @@ export function createOverlay(link) {
 
   coverageBox.addEventListener('change', () => {
     $('CoverageLegend').hidden = !coverageBox.checked;
-    showLegend(null);
+    showLegend(null, countingText);
     draw();
     refreshCoverage();
   });
@@ -96,7 +97,7 @@ export function createOverlay(link) {
 }
 
 // The legend's classes, and the figures of `result` (or why there are none).
-function showLegend(result) {
+function showLegend(result, countingText) {
   const legend = $('CoverageLegend');
   const classes = legend.querySelector('.classes');
   if (result && classes.childElementCount === 0) {
@@ -110,7 +111,7 @@ function showLegend(result) {
       classes.append(item);
     }
   }
-  const figures = !result ? ['Counting the texels of the last pass…'] : result.message ? [result.message] : result.lines;
+  const figures = !result ? [countingText] : result.message ? [result.message] : result.lines;
   legend.querySelector('.figures').replaceChildren(...figures.map((text) => Object.assign(document.createElement('li'), { textContent: text })));
 }
 

@@ -12,10 +12,10 @@
 
 #include "numeric/error.h"
 #include "numeric/number_text.h"
-#include "numeric/shortest_text.h"
 #include "pictures/bitmap_decoder.h"
 #include "pictures/picture_rules.h"
 #include "render/inspection.h"
+#include "render/inspection_text.h"
 #include "render/render_view.h"
 #include "view/gestures.h"
 #include "view/parameter_table.h"
@@ -149,16 +149,7 @@ val KeyZoomTexts(const val& texts, bool inward) {
     });
 }
 
-// --- The inspector's texts, as the desktop inspector window writes them.
-
-std::string VectorText(TVector v) {
-    return "(" + ShortestText(v.x) + ", " + ShortestText(v.y) + ", " + ShortestText(v.z) + ")";
-}
-std::string PointText(TPoint2D p) { return "(" + ShortestText(p.X) + ", " + ShortestText(p.Y) + ")"; }
-std::string PixelText(ScreenPoint p) { return "(" + std::to_string(p.X) + ", " + std::to_string(p.Y) + ")"; }
-std::string RgbText(Colour c) {
-    return std::to_string(c.red) + ", " + std::to_string(c.green) + ", " + std::to_string(c.blue);
-}
+// --- The inspector: its numbers for a program, its words (render/inspection_text.h) for a person.
 
 val ColourOf(Colour c) {
     val colour = val::array();
@@ -172,18 +163,17 @@ val NumbersOf(std::initializer_list<double> values) {
     return numbers;
 }
 
+val ArrayOf(const std::vector<std::string>& texts) {
+    val array = val::array();
+    for (const std::string& text : texts) array.call<void>("push", text);
+    return array;
+}
+
 // The view state of the pass, as lines of the inspector's header.
-val StateLines(const TDraw3D& v) {
-    val lines = val::array();
-    lines.call<void>(
-        "push", "Eye " + VectorText(v.Eye) + "   Normal " + VectorText(v.Normal) + "   Light " + VectorText(v.Light));
-    lines.call<void>(
-        "push", "AxisX " + PointText(v.AxisX) + "   AxisY " + PointText(v.AxisY) + "   AxisZ " + PointText(v.AxisZ));
-    lines.call<void>("push", "SX " + ShortestText(v.SX) + "   SY " + ShortestText(v.SY) + "   OX " +
-                                 ShortestText(v.OX) + "   OY " + ShortestText(v.OY));
-    lines.call<void>("push",
-                     "PhiStep " + ShortestText(v.PhiStep) + "   ThetaStep " + ShortestText(v.ThetaStep) + " (radians)");
-    return lines;
+val StateLinesOf(const TDraw3D& view) {
+    std::vector<std::string> lines;
+    for (const StateLine& line : StateLines(view)) lines.push_back(StateLineText(line, "   "));
+    return ArrayOf(lines);
 }
 
 // One texel's way: its numbers (for a program) and the table row's cells (for a person).
@@ -191,7 +181,7 @@ val VisitOf(const TexelVisit& w) {
     val visit = val::object();
     visit.set("row", w.row);
     visit.set("col", w.column);
-    visit.set("lon", Degrees(w.phi));
+    visit.set("lon", LongitudeDegrees(w.phi));
     visit.set("lat", Degrees(w.theta));
     visit.set("point", NumbersOf({w.point.x, w.point.y, w.point.z}));
     visit.set("normal_dot", w.normalDot);
@@ -199,11 +189,6 @@ val VisitOf(const TexelVisit& w) {
     visit.set("screen", NumbersOf({double(w.screen.X), double(w.screen.Y)}));
     visit.set("visible", w.visible);
     visit.set("written", w.written);
-    val cells = val::array();
-    for (const std::string& cell :
-         {std::to_string(w.row), std::to_string(w.column), ShortestText(Degrees(w.phi)), ShortestText(Degrees(w.theta)),
-          VectorText(w.point), ShortestText(w.normalDot), PointText(w.q), PixelText(w.screen)})
-        cells.call<void>("push", cell);
     if (w.visible) {
         visit.set("texel", ColourOf(w.texel));
         visit.set("water", w.shading.water);
@@ -212,53 +197,9 @@ val VisitOf(const TexelVisit& w) {
         visit.set("lit", w.shading.lit);
         visit.set("intensity", w.shading.intensity);
         visit.set("colour", ColourOf(w.colour));
-        cells.call<void>("push", RgbText(w.texel));
-        cells.call<void>("push",
-                         std::string(w.shading.lit ? (w.shading.water ? "water" : "land") : "land (shadowed: black)"));
-        cells.call<void>("push", ShortestText(w.shading.cosEye));
-        cells.call<void>("push", ShortestText(w.shading.cosLight));
-        cells.call<void>("push", ShortestText(w.shading.intensity));
-        cells.call<void>("push", w.written ? RgbText(w.colour) : std::string("outside the picture"));
-    } else {
-        cells.call<void>("push", std::string("faces away: not fetched"));
     }
-    visit.set("cells", cells);
+    visit.set("cells", ArrayOf(VisitCells(w)));
     return visit;
-}
-
-// The sentence under the state: what the probe of a pixel found.
-std::string PixelVerdict(const PixelProbe& probe, bool hole) {
-    const std::string pixel = PixelText(probe.pixel);
-    if (probe.writes.empty())
-        return hole ? "No texel was written to pixel " + pixel +
-                          " in the last pass: it is a hole. Its row has written pixels on both sides of it and "
-                          "its column above and below it, but the texels fell on its neighbours."
-                    : "No texel was written to pixel " + pixel +
-                          " in the last pass: it lies outside the globe, and shows the background.";
-    return (probe.writes.size() == 1 ? std::string("One texel was")
-                                     : std::to_string(probe.writes.size()) + " texels were") +
-           " written to pixel " + pixel + " in the last pass, in sweep order; the last one is what you see.";
-}
-
-// The sentence under the state: where a texel went, each time the sweep reached it.
-std::string TexelVerdict(const TexelProbe& probe) {
-    const std::string texel =
-        "Texel (column " + std::to_string(probe.column) + ", row " + std::to_string(probe.row) + ")";
-    std::string found;
-    for (std::size_t i = 0; i < probe.visits.size(); ++i) {
-        const TexelVisit& v = probe.visits[i];
-        if (i > 0) found += "; then it ";
-        if (!v.visible)
-            found += "faces away from the eye (Normal · P = " + ShortestText(v.normalDot) + " is not above 0)";
-        else if (!v.written)
-            found += "faces the eye but falls outside the picture, at pixel " + PixelText(v.screen);
-        else if (probe.overwritten[i] == 0)
-            found += "lands on pixel " + PixelText(v.screen) + " and shows there";
-        else
-            found += "lands on pixel " + PixelText(v.screen) + ", where " + std::to_string(probe.overwritten[i]) +
-                     " later texel" + (probe.overwritten[i] == 1 ? "" : "s") + " overwrote it";
-    }
-    return found.empty() ? texel + ": the sweep never reached it in the last pass." : texel + " " + found + ".";
 }
 
 // The coverage map's legend: label and colour of each class, in order.
@@ -266,13 +207,30 @@ val CoverageLegend() {
     val legend = val::array();
     for (const CoverageLegendEntry& entry : kCoverageLegend) {
         val item = val::object();
-        item.set("label", std::string(entry.kind == CoverageClass::Outside ? "outside the globe: the view, dimmed"
-                                                                           : entry.label));
+        item.set("label", std::string(entry.label));
         item.set("colour", ColourOf(entry.colour));
         item.set("outside", entry.kind == CoverageClass::Outside);
         legend.call<void>("push", item);
     }
     return legend;
+}
+
+// The inspector's fixed words: the table's columns (caption and meaning), the state's title,
+// the coverage legend's title and its word while it is counted.
+val InspectorWords() {
+    val words = val::object();
+    val columns = val::array();
+    for (const InspectorColumn& column : kInspectorColumns) {
+        val item = val::object();
+        item.set("caption", std::string(column.caption));
+        item.set("meaning", std::string(column.meaning));
+        columns.call<void>("push", item);
+    }
+    words.set("columns", columns);
+    words.set("stateTitle", std::string(kStateTitle));
+    words.set("coverageTitle", std::string(kCoverageTitle));
+    words.set("coverageCounting", std::string(kCoverageCounting));
+    return words;
 }
 
 // What the pass asks of the page, passed on to a JavaScript object.
@@ -364,7 +322,7 @@ public:
         }
         const PixelProbe& probe = inspection.pixels.front();
         const bool hole = inspection.coverage.IsHole(probe.pixel);
-        result.set("state", StateLines(pass.view));
+        result.set("state", StateLinesOf(pass.view));
         result.set("verdict", PixelVerdict(probe, hole));
         result.set("pixel", NumbersOf({double(x), double(y)}));
         result.set("hole", hole);
@@ -389,7 +347,7 @@ public:
         result.set("message", reason);
         if (!reason.empty()) return result;
         const TexelProbe& probe = inspection.texels.front();
-        result.set("state", StateLines(pass.view));
+        result.set("state", StateLinesOf(pass.view));
         result.set("verdict", TexelVerdict(probe));
         val visits = val::array();
         val landed = val::null();
@@ -443,14 +401,7 @@ public:
         val histogram = val::array();
         for (std::int64_t n : inspection.coverage.Histogram()) histogram.call<void>("push", double(n));
         result.set("histogram", histogram);
-        char mean[40];
-        std::snprintf(mean, sizeof mean, "%.3f", s.mean);
-        val lines = val::array();
-        lines.call<void>("push", "holes: " + std::to_string(s.holes));
-        lines.call<void>("push", "pixels written: " + std::to_string(s.written));
-        lines.call<void>("push", "largest count: " + std::to_string(s.max));
-        lines.call<void>("push", "mean count over written pixels: " + std::string(mean));
-        result.set("lines", lines);
+        result.set("lines", ArrayOf(CoverageFigureLines(s)));
         rgba_ = RgbaOf(CoverageMap(inspection.coverage, pass.view.ViewPicture));
         return result;
     }
@@ -529,6 +480,7 @@ EMSCRIPTEN_BINDINGS(terrella) {
     emscripten::function("keyZoom", &KeyZoomTexts);
     // A pinch's stretch in wheel notches.
     emscripten::constant("zoomStep", kZoomStep);
+    emscripten::function("inspectorWords", &InspectorWords);
     emscripten::class_<Session>("Session")
         .constructor<>()
         .function("loadPicture", &Session::LoadPicture)
