@@ -7,8 +7,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <algorithm>
-
 #include "cli/cli_test_fixture.h"
 #include "pictures/picture_file.h"
 #include "testsupport/random_scene.h"
@@ -73,13 +71,7 @@ TEST_F(CliTest, ProbesAreTheLiteralPassesWritesOnRandomScenes) {
             continue;  // the error's state is another test's
         }
         std::vector<ScreenPoint> pixels = ProbePixels(inputs, 3, scene);
-        for (int y = 0; y < 768 && pixels.size() < 12; y += 16)
-            for (int x = (y * 13) % 29; x < 1024; x += 29)
-                if (GetPixel(drawn.ViewPicture, x, y) != GetPixel(background, x, y)) {
-                    if (std::find(pixels.begin(), pixels.end(), ScreenPoint{x, y}) == pixels.end())
-                        pixels.push_back({x, y});
-                    break;
-                }
+        for (const ScreenPoint p : DrawnPixels(drawn.ViewPicture, background, 9, pixels)) pixels.push_back(p);
         std::vector<reference::PixelWrites> expected;
         for (const ScreenPoint p : pixels) expected.push_back({p, {}});
         TDraw3D view = inputs;

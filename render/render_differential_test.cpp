@@ -277,19 +277,8 @@ Outcome Compare(const Scene& scene) {
     // Pixels the plain pass drew on, so that most probes find writes, and some of the disc.
     const Outcome drawn = Run(scene, plain);
     std::vector<ScreenPoint> pixels = ProbePixels(SceneInputs(scene), 8, std::hash<std::string>{}(scene.description));
-    const Picture& picture = drawn.view.ViewPicture;
-    const Picture& background = scene.background;
-    for (int y = 0, found = 0; y < picture.Height() && found < 16; y += 3)
-        for (int x = (y * 7) % 5; x < picture.Width() && found < 16; x += 5) {
-            const bool behind = x < background.Width() && y < background.Height();
-            const Rgb under = behind ? GetPixel(background, x, y) : Rgb{255, 255, 255};
-            if (GetPixel(picture, x, y) != under && std::find(pixels.begin(), pixels.end(), ScreenPoint{x, y}) == pixels.end()) {
-                pixels.push_back({x, y});
-                y += picture.Height() / 16;  // spread over the rows
-                ++found;
-                break;
-            }
-        }
+    for (const ScreenPoint pixel : DrawnPixels(drawn.view.ViewPicture, scene.background, 16, pixels))
+        pixels.push_back(pixel);
     std::vector<reference::PixelWrites> expected;
     for (const ScreenPoint pixel : pixels) expected.push_back({pixel, {}});
     // Nested passes record into the same lists, on both sides.
