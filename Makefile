@@ -6,7 +6,7 @@ SUDO     := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 LAUNCHER := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
             libcurl4-openssl-dev nlohmann-json3-dev libpng-dev libwebp-dev libgif-dev libgtest-dev libgmock-dev libbenchmark-dev \
-            xvfb xauth xdotool imagemagick locales fonts-dejavu-core python3 \
+            xvfb xauth xdotool xclip imagemagick locales fonts-dejavu-core python3 \
             help2man desktop-file-utils shared-mime-info appstream man-db dpkg-dev file mount \
             emscripten nodejs chromium clang-format
 
