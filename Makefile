@@ -26,10 +26,13 @@ endef
 deps:
 	$(call install_missing,$(PACKAGES))
 	@command -v npm > /dev/null || { DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get -o DPkg::Lock::Timeout=600 install -y -qq npm; }
-	@# The page's npm packages, exactly as web/package-lock.json pins them.
-	@if [ ! -f web/node_modules/.package-lock.json ] || [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then \
-	  cd web && npm ci --no-audit --no-fund --loglevel=error; \
-	fi
+	@# The npm packages of the page and of the sample-picture generator (whose tests `make test`
+	@# runs), exactly as each package-lock.json pins them.
+	@for dir in web tools; do \
+	  if [ ! -f $$dir/node_modules/.package-lock.json ] || [ $$dir/package-lock.json -nt $$dir/node_modules/.package-lock.json ]; then \
+	    (cd $$dir && npm ci --no-audit --no-fund --loglevel=error) || exit 1; \
+	  fi; \
+	done
 
 configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(LAUNCHER) > /dev/null
