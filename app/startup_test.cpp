@@ -143,8 +143,7 @@ public:
         if (event->type() == QEvent::Paint && widget) {
             if (Draw3D && widget->window() == Draw3D) ++view;
             if (Control_Panel && widget->window() == Control_Panel) ++panel;
-            if (Both() && Draw3D && Control_Panel)
-                shown = shown || (Draw3D->isVisible() && Control_Panel->isVisible());
+            if (Both() && Draw3D && Control_Panel) shown = shown || (Draw3D->isVisible() && Control_Panel->isVisible());
         }
         return false;
     }

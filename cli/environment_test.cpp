@@ -89,8 +89,8 @@ TEST_F(Surroundings, ACommaLocaleChangesNoByteAndNoMessage) {
                                  << file("state", ".json"));
         ASSERT_EQ(frames.exitCode, 0) << frames.err.toStdString();
         const Finished probed = StartIn(locales[i], Inputs() << numbers << QStringLiteral("--probe=658,402")
-                                                              << QStringLiteral("-o") << file("probed", ".bmp")
-                                                              << QStringLiteral("--state") << file("probe", ".json"));
+                                                             << QStringLiteral("-o") << file("probed", ".bmp")
+                                                             << QStringLiteral("--state") << file("probe", ".json"));
         ASSERT_EQ(probed.exitCode, 0) << probed.err.toStdString();
         pictures[i] = Bytes(file("view", "_1.png")) + Bytes(file("probed", ".bmp"));
         states[i] = Bytes(file("state", ".json"));

@@ -77,13 +77,17 @@ TEST_F(CliTest, ProbesAreTheLiteralPassesWritesOnRandomScenes) {
         TDraw3D view = inputs;
         reference::RenderPass(view, texture, texture.Width(), texture.Height(), background, quiet, counts, expected);
 
-        QStringList arguments{QStringLiteral("--texture"), Path("random.bmp"), QStringLiteral("--background"),
-                              Path("random.png"), QStringLiteral("-o"), Path("random_view.png"),
-                              QStringLiteral("--state"), Path("random.json")};
-        for (const auto& [option, text] :
-             {std::pair{"--x1", texts.X1}, {"--x2", texts.X2}, {"--y1", texts.Y1}, {"--alfa-view", texts.AlfaView},
-              {"--beta-view", texts.BetaView}, {"--distance", texts.D}, {"--alfa-light", texts.AlfaLight},
-              {"--beta-light", texts.BetaLight}})
+        QStringList arguments{QStringLiteral("--texture"), Path("random.bmp"),   QStringLiteral("--background"),
+                              Path("random.png"),          QStringLiteral("-o"), Path("random_view.png"),
+                              QStringLiteral("--state"),   Path("random.json")};
+        for (const auto& [option, text] : {std::pair{"--x1", texts.X1},
+                                           {"--x2", texts.X2},
+                                           {"--y1", texts.Y1},
+                                           {"--alfa-view", texts.AlfaView},
+                                           {"--beta-view", texts.BetaView},
+                                           {"--distance", texts.D},
+                                           {"--alfa-light", texts.AlfaLight},
+                                           {"--beta-light", texts.BetaLight}})
             arguments << QStringLiteral("%1=%2").arg(QLatin1String(option), QString::fromStdString(text));
         for (const ScreenPoint p : pixels) arguments << QStringLiteral("--probe=%1,%2").arg(p.X).arg(p.Y);
         SCOPED_TRACE(arguments.join(u' ').toStdString());

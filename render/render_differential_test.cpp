@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "render/coverage.h"
-#include "render/render_pass.h"
 #include "render/inspection.h"
+#include "render/render_pass.h"
 #include "testsupport/random_scene.h"
 #include "testsupport/reference_pass.h"
 #include "testsupport/test_picture.h"
@@ -292,14 +292,15 @@ Outcome Compare(const Scene& scene) {
                             RenderHost& host, RenderCounts& counts) {
         RenderPass(view, texture, width, height, background, host, counts, inspection);
     };
-    const std::pair<const char*, PassFunction> passes[] = {{"plain", plain},
+    // The plain pass ran first; no need to run it again.
+    const std::pair<const char*, PassFunction> passes[] = {{"plain", nullptr},
                                                            {"observed", &ObservedRenderPass},
                                                            {"observed, every step", &StepsObservedRenderPass},
                                                            {"probed", probed},
                                                            {"kept tables", &KeptTablesRenderPass}};
     for (const auto& [name, pass] : passes) {
         SCOPED_TRACE(name);
-        Outcome product = Run(scene, pass);
+        const Outcome product = pass ? Run(scene, pass) : drawn;
         EXPECT_EQ(product.error, reference.error);
         EXPECT_EQ(product.counts.rows, reference.counts.rows);
         EXPECT_EQ(product.counts.texels, reference.counts.texels);

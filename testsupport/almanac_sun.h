@@ -14,14 +14,13 @@ struct AlmanacSun {
 
 inline AlmanacSun AlmanacSunOverhead(std::chrono::system_clock::time_point time) {
     constexpr double kDegree = 3.14159265358979323846 / 180;
-    const double days = std::chrono::duration<double, std::ratio<86400>>(time.time_since_epoch()).count() +
-                        2440587.5 - 2451545.0;  // since J2000.0
+    const double days = std::chrono::duration<double, std::ratio<86400>>(time.time_since_epoch()).count() + 2440587.5 -
+                        2451545.0;  // since J2000.0
     const double meanLongitude = 280.460 + 0.9856474 * days;
     const double anomaly = (357.528 + 0.9856003 * days) * kDegree;
     const double ecliptic = (meanLongitude + 1.915 * std::sin(anomaly) + 0.020 * std::sin(2 * anomaly)) * kDegree;
     const double obliquity = (23.439 - 0.0000004 * days) * kDegree;
-    const double rightAscension =
-        std::atan2(std::cos(obliquity) * std::sin(ecliptic), std::cos(ecliptic)) / kDegree;
+    const double rightAscension = std::atan2(std::cos(obliquity) * std::sin(ecliptic), std::cos(ecliptic)) / kDegree;
     const double declination = std::asin(std::sin(obliquity) * std::sin(ecliptic)) / kDegree;
     // Overhead where the local sidereal time is the Sun's right ascension.
     const double siderealTime = 280.46061837 + 360.98564736629 * days;

@@ -227,9 +227,18 @@ void RenderPass(TDraw3D& view, const Picture& texture, int width, int height, co
                     WritePixel(view.ViewPicture, column, row, view);
                     for (PixelWrites& probe : probes)
                         if (probe.pixel.X == column && probe.pixel.Y == row)
-                            probe.writes.push_back({tex_row, tex_col, view.Phi, view.Theta, Degrees(view.Phi),
-                                                    Degrees(view.Theta), view.P,
-                                                    normal_dot, q, {column, row}, texel, shading,
+                            probe.writes.push_back({tex_row,
+                                                    tex_col,
+                                                    view.Phi,
+                                                    view.Theta,
+                                                    Degrees(view.Phi),
+                                                    Degrees(view.Theta),
+                                                    view.P,
+                                                    normal_dot,
+                                                    q,
+                                                    {column, row},
+                                                    texel,
+                                                    shading,
                                                     Rgb{view.Red, view.Green, view.Blue}});
                 }
             }

@@ -25,17 +25,17 @@ struct Shading {
 
 // One texel written to a probed pixel.
 struct Write {
-    int row = 0, column = 0;     // of the texture
-    double phi = 0, theta = 0;   // longitude and latitude, radians, as the sweep holds them
-    double longitude = 0;        // degrees
-    double latitude = 0;         // degrees
-    TVector point;               // on the globe
-    double normalDot = 0;        // Normal · point
-    TPoint2D q;                  // the point projected
-    ScreenPoint pixel;           // where it was written
-    Rgb texel{0, 0, 0};          // as fetched
+    int row = 0, column = 0;    // of the texture
+    double phi = 0, theta = 0;  // longitude and latitude, radians, as the sweep holds them
+    double longitude = 0;       // degrees
+    double latitude = 0;        // degrees
+    TVector point;              // on the globe
+    double normalDot = 0;       // Normal · point
+    TPoint2D q;                 // the point projected
+    ScreenPoint pixel;          // where it was written
+    Rgb texel{0, 0, 0};         // as fetched
     Shading shading;
-    Rgb colour{0, 0, 0};         // as written
+    Rgb colour{0, 0, 0};  // as written
 };
 
 // A pixel asked about, and every texel written to it, in sweep order.

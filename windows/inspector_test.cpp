@@ -144,7 +144,8 @@ protected:
         const QTableWidget& table = *Window().Writes;
         for (const bool exact : {true, false})
             for (int c = 0; c < table.columnCount(); ++c) {
-                const QString header = table.horizontalHeaderItem(c) ? table.horizontalHeaderItem(c)->text() : QString();
+                const QString header =
+                    table.horizontalHeaderItem(c) ? table.horizontalHeaderItem(c)->text() : QString();
                 if (exact ? header == name : header.startsWith(name, Qt::CaseInsensitive)) return c;
             }
         ADD_FAILURE() << "no column " << name.toStdString();
@@ -195,11 +196,14 @@ TEST_F(InspectorColumns, EveryColumnIsTheLiteralPassesNumberOnRandomScenes) {
         const Picture background = scenes.Noise(1024, 768);
         FormOfTexture->LoadPictureFile(WriteFile(QStringLiteral("random%1.bmp").arg(scene), texture));
         FormOfBackGround->LoadPictureFile(WriteFile(QStringLiteral("noise%1.bmp").arg(scene), background));
-        for (const auto& [field, text] :
-             {std::pair{Control_Panel->EditX1, texts.X1}, {Control_Panel->EditX2, texts.X2},
-              {Control_Panel->EditY1, texts.Y1}, {Control_Panel->EditAlfaView, texts.AlfaView},
-              {Control_Panel->EditBetaView, texts.BetaView}, {Control_Panel->EditD, texts.D},
-              {Control_Panel->EditAlfaLight, texts.AlfaLight}, {Control_Panel->EditBetaLight, texts.BetaLight}})
+        for (const auto& [field, text] : {std::pair{Control_Panel->EditX1, texts.X1},
+                                          {Control_Panel->EditX2, texts.X2},
+                                          {Control_Panel->EditY1, texts.Y1},
+                                          {Control_Panel->EditAlfaView, texts.AlfaView},
+                                          {Control_Panel->EditBetaView, texts.BetaView},
+                                          {Control_Panel->EditD, texts.D},
+                                          {Control_Panel->EditAlfaLight, texts.AlfaLight},
+                                          {Control_Panel->EditBetaLight, texts.BetaLight}})
             field->setText(QString::fromStdString(text));
         Control_Panel->Start_Button->click();
         if (!boxes.isEmpty()) {
@@ -222,7 +226,8 @@ TEST_F(InspectorColumns, EveryColumnIsTheLiteralPassesNumberOnRandomScenes) {
         ASSERT_TRUE(view.ViewPicture == Draw3D->View.ViewPicture) << "the reference draws another picture";
 
         for (const reference::PixelWrites& probe : expected) {
-            SCOPED_TRACE(testing::Message() << "scene " << scene << ", pixel " << probe.pixel.X << ", " << probe.pixel.Y);
+            SCOPED_TRACE(testing::Message()
+                         << "scene " << scene << ", pixel " << probe.pixel.X << ", " << probe.pixel.Y);
             CtrlClick(Draw3D->Image, probe.pixel);
             ASSERT_EQ(Window().Writes->rowCount(), int(probe.writes.size())) << Window().Verdict->text().toStdString();
             for (int k = 0; k < int(probe.writes.size()); ++k) {
