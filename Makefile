@@ -6,7 +6,7 @@ SUDO     := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 LAUNCHER := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
             libcurl4-openssl-dev nlohmann-json3-dev libpng-dev libwebp-dev libgif-dev libgtest-dev libgmock-dev libbenchmark-dev \
-            xvfb xauth xdotool imagemagick locales fonts-dejavu-core python3 \
+            xvfb xauth xdotool xclip imagemagick locales fonts-dejavu-core python3 \
             help2man desktop-file-utils shared-mime-info appstream man-db dpkg-dev file mount \
             emscripten nodejs chromium clang-format
 
@@ -26,10 +26,13 @@ endef
 deps:
 	$(call install_missing,$(PACKAGES))
 	@command -v npm > /dev/null || { DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get -o DPkg::Lock::Timeout=600 install -y -qq npm; }
-	@# The page's npm packages, exactly as web/package-lock.json pins them.
-	@if [ ! -f web/node_modules/.package-lock.json ] || [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then \
-	  cd web && npm ci --no-audit --no-fund --loglevel=error; \
-	fi
+	@# The npm packages of the page and of the sample-picture generator (whose tests `make test`
+	@# runs), exactly as each package-lock.json pins them.
+	@for dir in web tools; do \
+	  if [ ! -f $$dir/node_modules/.package-lock.json ] || [ $$dir/package-lock.json -nt $$dir/node_modules/.package-lock.json ]; then \
+	    (cd $$dir && npm ci --no-audit --no-fund --loglevel=error) || exit 1; \
+	  fi; \
+	done
 
 configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(LAUNCHER) > /dev/null

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -128,47 +129,44 @@ private:
     QByteArray saved_;
 };
 
-// Counts the paints of the view window and the panel, wherever they go.
+// Counts the paints of the view window and the panel, wherever they go, and whether both
+// windows were shown by then.
 class WindowPaints : public QObject {
 public:
     WindowPaints() { qApp->installEventFilter(this); }
     ~WindowPaints() override { qApp->removeEventFilter(this); }
-    int view = 0, panel = 0;
+    std::atomic<int> view = 0, panel = 0;
+    std::atomic<bool> shown = false;
+    bool Both() const { return view > 0 && panel > 0; }
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (event->type() == QEvent::Paint && widget) {
             if (Draw3D && widget->window() == Draw3D) ++view;
             if (Control_Panel && widget->window() == Control_Panel) ++panel;
+            if (Both() && Draw3D && Control_Panel) shown = shown || (Draw3D->isVisible() && Control_Panel->isVisible());
         }
         return false;
     }
 };
 
+// The server answers only once both windows were painted, or after a deadline that only a
+// program painting nothing during the download reaches: no timer guesses when the loop runs.
 TEST_F(StartUp, StaysPaintedAndResponsiveWhileTheSamplesDownloadInTheirOrder) {
     DestroyForms();
     using namespace std::chrono_literals;
-    test::LoopbackServer server([](test::Exchange& x) {
-        std::this_thread::sleep_for(600ms);
+    WindowPaints paints;
+    std::atomic<int> answeredAfterPaints = 0;
+    test::LoopbackServer server([&](test::Exchange& x) {
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (!paints.Both() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+        answeredAfterPaints += paints.Both();
         x.Respond(404, "");
     });
     SampleServerSet set(server.Base());
-    WindowPaints paints;
-    bool handled = false, panelShown = false, viewShown = false;
-    int viewPaints = 0, panelPaints = 0;
-    QTimer::singleShot(300, [&] {
-        handled = true;
-        panelShown = Control_Panel->isVisible();
-        viewShown = Draw3D->isVisible();
-        viewPaints = paints.view;
-        panelPaints = paints.panel;
-    });
     CreateForms();
     server.Stop();
-    ASSERT_TRUE(handled) << "no event was handled during the download";
-    EXPECT_TRUE(panelShown);
-    EXPECT_TRUE(viewShown);
-    EXPECT_GE(viewPaints, 1);
-    EXPECT_GE(panelPaints, 1);
+    EXPECT_EQ(answeredAfterPaints, 2) << "the windows were not painted during the download";
+    EXPECT_TRUE(paints.shown);
     const std::string folder = "/pg/Algoritmy/09_real/Glomira/";
     EXPECT_EQ(server.Targets(), (std::vector<std::string>{folder + "Conus.bmp", folder + "EarthMap.bmp"}));
 }

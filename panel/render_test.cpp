@@ -10,12 +10,14 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "panel/control_panel.h"
+#include "testsupport/almanac_sun.h"
 #include "testsupport/desktop_fixture.h"
 #include "view/sun.h"
 #include "windows/background_window.h"
@@ -93,6 +95,30 @@ TEST_F(Rendering, LightFromTheSunNowWritesTheLightFieldsAndRendersAsStartDoes) {
     EXPECT_NEAR(Draw3D->View.Light.z, std::sin(lat), 1e-12);
     EXPECT_TRUE(GlobeNear(658, 402, 8));
     EXPECT_FALSE(Control_Panel->Gauge1->isVisible());
+}
+
+// With the real clock: the light fields get where the Sun stands overhead now, as an
+// almanac of another road has it, to their hundredths and within a minute of Earth's turning.
+TEST_F(Rendering, LightFromTheSunNowTakesTheRealClock) {
+    LoadSmallPictures();
+    ASSERT_FALSE(Control_Panel->Now) << "a test clock is set";
+    QAction* sunNow = nullptr;
+    for (QAction* action : Draw3D->ContextMenu->actions())
+        if (action->text() == "Light from the Sun now") sunNow = action;
+    ASSERT_NE(sunNow, nullptr);
+    const auto before = std::chrono::system_clock::now();
+    sunNow->trigger();
+    const auto after = std::chrono::system_clock::now();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(' ').toStdString();
+    const test::AlmanacSun expected = test::AlmanacSunOverhead(before + (after - before) / 2);
+    const double minutes = std::chrono::duration<double, std::ratio<60>>(after - before).count();
+    bool numbers = false, longitude = false;
+    const double lat = Control_Panel->EditBetaLight->text().toDouble(&numbers);
+    const double lon = Control_Panel->EditAlfaLight->text().toDouble(&longitude);
+    ASSERT_TRUE(numbers && longitude) << Control_Panel->EditAlfaLight->text().toStdString();
+    EXPECT_NEAR(lat, expected.latitude, 0.02);
+    EXPECT_LE(test::LongitudeApart(lon, expected.longitude), 0.25 * (1 + minutes) + 0.02)
+        << lon << " against " << expected.longitude;
 }
 
 TEST_F(Rendering, AnErrorEndsTheRenderInTheDefaultHandlerAndTheNextStartWorks) {

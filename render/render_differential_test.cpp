@@ -8,12 +8,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "render/coverage.h"
+#include "render/inspection.h"
 #include "render/render_pass.h"
+#include "testsupport/random_scene.h"
 #include "testsupport/reference_pass.h"
 #include "testsupport/test_picture.h"
 #include "view/parameters.h"
@@ -22,7 +25,8 @@
 namespace terrella {
 namespace {
 
-using PassFunction = void (*)(TDraw3D&, const Picture&, int, int, const Picture&, RenderHost&, RenderCounts&);
+using PassFunction =
+    std::function<void(TDraw3D&, const Picture&, int, int, const Picture&, RenderHost&, RenderCounts&)>;
 
 std::uint64_t Mix(std::uint64_t h, std::uint64_t v) { return (h ^ v) * 0x100000001B3ull + (h >> 29); }
 std::uint64_t Bits(double x) { return std::bit_cast<std::uint64_t>(x); }
@@ -133,22 +137,30 @@ struct Outcome {
     RenderCounts counts;
     std::string error;
     std::vector<std::uint64_t> log;
+    std::size_t probedWrites = 0;  // texels written to the probed pixels
 };
 
-Outcome Run(const Scene& scene, PassFunction pass) {
-    Outcome out;
-    out.view.InitPicture(scene.viewWidth, scene.viewHeight);
-    out.view.FillPicture(255, 255, 255);
-    ReadParameters(out.view, scene.texts);
-    if (scene.freeY2) out.view.Y2 = scene.y2;
-    out.view.PhiEnd *= scene.phiEndScale;
-    if (scene.thetaEnd != 0) out.view.ThetaEnd = scene.thetaEnd;
+// The view state as the scene's parameters are read, before its pass.
+TDraw3D SceneInputs(const Scene& scene) {
+    TDraw3D view;
+    view.InitPicture(scene.viewWidth, scene.viewHeight);
+    view.FillPicture(255, 255, 255);
+    ReadParameters(view, scene.texts);
+    if (scene.freeY2) view.Y2 = scene.y2;
+    view.PhiEnd *= scene.phiEndScale;
+    if (scene.thetaEnd != 0) view.ThetaEnd = scene.thetaEnd;
     if (scene.ownLimits) {
-        out.view.PhiStart = scene.phiStart;
-        out.view.PhiEnd = scene.phiEnd;
-        out.view.ThetaStart = scene.thetaStart;
-        out.view.ThetaEnd = scene.thetaLimit;
+        view.PhiStart = scene.phiStart;
+        view.PhiEnd = scene.phiEnd;
+        view.ThetaStart = scene.thetaStart;
+        view.ThetaEnd = scene.thetaLimit;
     }
+    return view;
+}
+
+Outcome Run(const Scene& scene, const PassFunction& pass) {
+    Outcome out;
+    out.view = SceneInputs(scene);
     Picture texture = scene.texture;
     RecordingHost host(out.view, texture, scene.background, out.counts, scene.interruption, pass);
     try {
@@ -213,21 +225,82 @@ void KeptTablesRenderPass(TDraw3D& view, const Picture& texture, int width, int 
     RenderPass(view, texture, width, height, background, host, counts, &tables);
 }
 
-// Runs the product's pass, plain, observed and with kept tables, and the reference on the
-// scene and compares everything. Returns the reference's outcome.
+// Every number the observed pass showed for the texels written to a probed pixel, against
+// the literal pass's own: the inspector shows these.
+void ExpectSameWrites(const std::vector<reference::PixelWrites>& expected, const std::vector<PixelProbe>& probes) {
+    ASSERT_EQ(probes.size(), expected.size());
+    for (std::size_t i = 0; i < probes.size(); ++i) {
+        const ScreenPoint pixel = expected[i].pixel;
+        SCOPED_TRACE(testing::Message() << "pixel " << pixel.X << ", " << pixel.Y);
+        ASSERT_EQ(probes[i].pixel, pixel);
+        ASSERT_EQ(probes[i].writes.size(), expected[i].writes.size());
+        for (std::size_t k = 0; k < probes[i].writes.size(); ++k) {
+            SCOPED_TRACE(testing::Message() << "write " << k);
+            const TexelVisit& w = probes[i].writes[k];
+            const reference::Write& e = expected[i].writes[k];
+            EXPECT_EQ(w.row, e.row);
+            EXPECT_EQ(w.column, e.column);
+            EXPECT_EQ(Bits(w.phi), Bits(e.phi)) << ValueText(w.phi) << " instead of " << ValueText(e.phi);
+            EXPECT_EQ(Bits(w.theta), Bits(e.theta)) << ValueText(w.theta) << " instead of " << ValueText(e.theta);
+            // Angles of many turns show no degrees.
+            if (std::isfinite(e.longitude)) {
+                EXPECT_EQ(Degrees(w.phi), e.longitude);
+            }
+            if (std::isfinite(e.latitude)) {
+                EXPECT_EQ(Degrees(w.theta), e.latitude);
+            }
+            EXPECT_EQ(w.point, e.point) << ValueText(w.point) << " instead of " << ValueText(e.point);
+            EXPECT_EQ(Bits(w.normalDot), Bits(e.normalDot));
+            EXPECT_EQ(Bits(w.q.X), Bits(e.q.X));
+            EXPECT_EQ(Bits(w.q.Y), Bits(e.q.Y));
+            EXPECT_EQ(w.screen, e.pixel);
+            EXPECT_TRUE(w.visible && w.written);
+            EXPECT_EQ(w.texel, (Colour{e.texel.r, e.texel.g, e.texel.b}));
+            EXPECT_EQ(w.shading.cosEye, e.shading.cosEye);
+            EXPECT_EQ(w.shading.cosLight, e.shading.cosLight);
+            EXPECT_EQ(w.shading.lit, e.shading.lit);
+            EXPECT_EQ(w.shading.water, e.shading.water);
+            EXPECT_EQ(w.shading.intensity, e.shading.intensity);
+            EXPECT_EQ(w.colour, (Colour{e.colour.r, e.colour.g, e.colour.b}));
+        }
+    }
+}
+
+// Runs the product's pass, plain, observed, probed and with kept tables, and the reference
+// on the scene and compares everything, and the probed pixels' writes. Returns the
+// reference's outcome.
 Outcome Compare(const Scene& scene) {
     SCOPED_TRACE(scene.description);
-    Outcome reference = Run(scene, &reference::RenderPass);
     const auto plain = [](TDraw3D& view, const Picture& texture, int width, int height, const Picture& background,
                           RenderHost& host,
                           RenderCounts& counts) { RenderPass(view, texture, width, height, background, host, counts); };
-    for (const PassFunction pass : {PassFunction(plain), PassFunction(&ObservedRenderPass),
-                                    PassFunction(&StepsObservedRenderPass), PassFunction(&KeptTablesRenderPass)}) {
-        SCOPED_TRACE(pass == &ObservedRenderPass        ? "observed"
-                     : pass == &StepsObservedRenderPass ? "observed, every step"
-                     : pass == &KeptTablesRenderPass    ? "kept tables"
-                                                        : "plain");
-        Outcome product = Run(scene, pass);
+    // Pixels the plain pass drew on, so that most probes find writes, and some of the disc.
+    const Outcome drawn = Run(scene, plain);
+    std::vector<ScreenPoint> pixels = ProbePixels(SceneInputs(scene), 8, std::hash<std::string>{}(scene.description));
+    for (const ScreenPoint pixel : DrawnPixels(drawn.view.ViewPicture, scene.background, 16, pixels))
+        pixels.push_back(pixel);
+    std::vector<reference::PixelWrites> expected;
+    for (const ScreenPoint pixel : pixels) expected.push_back({pixel, {}});
+    // Nested passes record into the same lists, on both sides.
+    Outcome reference = Run(scene, [&](TDraw3D& view, const Picture& texture, int width, int height,
+                                       const Picture& background, RenderHost& host, RenderCounts& counts) {
+        reference::RenderPass(view, texture, width, height, background, host, counts, expected);
+    });
+    Inspection inspection(scene.viewWidth, scene.viewHeight);
+    for (const ScreenPoint pixel : pixels) inspection.ProbePixel(pixel);
+    const auto probed = [&](TDraw3D& view, const Picture& texture, int width, int height, const Picture& background,
+                            RenderHost& host, RenderCounts& counts) {
+        RenderPass(view, texture, width, height, background, host, counts, inspection);
+    };
+    // The plain pass ran first; no need to run it again.
+    const std::pair<const char*, PassFunction> passes[] = {{"plain", nullptr},
+                                                           {"observed", &ObservedRenderPass},
+                                                           {"observed, every step", &StepsObservedRenderPass},
+                                                           {"probed", probed},
+                                                           {"kept tables", &KeptTablesRenderPass}};
+    for (const auto& [name, pass] : passes) {
+        SCOPED_TRACE(name);
+        const Outcome product = pass ? Run(scene, pass) : drawn;
         EXPECT_EQ(product.error, reference.error);
         EXPECT_EQ(product.counts.rows, reference.counts.rows);
         EXPECT_EQ(product.counts.texels, reference.counts.texels);
@@ -235,94 +308,16 @@ Outcome Compare(const Scene& scene) {
         EXPECT_TRUE(product.log == reference.log) << "host calls, gauge values or repainted pictures differ";
         ExpectSameState(product.view, reference.view);
     }
+    ExpectSameWrites(expected, inspection.pixels);
+    for (const reference::PixelWrites& probe : expected) reference.probedWrites += probe.writes.size();
     return reference;
 }
 
 // ---- Scene generation ----
 
-class SceneMaker {
+class SceneMaker : public RandomScenes {
 public:
-    explicit SceneMaker(std::uint64_t seed) : random_(seed) {}
-
-    int Int(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
-    double Real(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
-    bool Chance(double p) { return Real(0, 1) < p; }
-    double LogUniform(double low, double high) { return std::exp(Real(std::log(low), std::log(high))); }
-
-    static std::string Text(double x) {
-        char buffer[40];
-        std::snprintf(buffer, sizeof buffer, "%.17g", x);
-        return buffer;
-    }
-
-    // Continents of land and sea with coasts, grey and black texels, ties between the
-    // channels and bright land greens.
-    Picture Texture(int width, int height) {
-        Picture texture(width, height);
-        const double fx = Real(1, 9), fy = Real(1, 7), shift = Real(0, 6), sea = Real(-0.6, 0.6);
-        for (int y = 0; y < height; ++y) {
-            std::uint8_t* row = texture.ScanLine(y);
-            for (int x = 0; x < width; ++x) {
-                const double u = double(x) / width, v = double(y) / height;
-                const bool water = std::sin(fx * 6.283 * u + shift) * std::cos(fy * 3.1416 * v) + Real(-0.3, 0.3) < sea;
-                int r, g, b;
-                switch (Int(0, 19)) {
-                    case 0: r = g = b = 0; break;
-                    case 1: r = g = b = Int(0, 255); break;
-                    case 2:
-                        r = Int(0, 200);
-                        g = Int(0, 200);
-                        b = std::max(r, g);
-                        break;
-                    case 3:
-                        r = Int(0, 255);
-                        g = Int(222, 255);
-                        b = Int(0, 255);
-                        break;
-                    default:
-                        if (water) {
-                            r = Int(0, 120);
-                            g = Int(0, 160);
-                            b = Int(std::max(r, g) + 1, 255);
-                        } else {
-                            r = Int(0, 255);
-                            g = Int(0, 255);
-                            b = Int(0, std::max(r, g));
-                        }
-                }
-                row[3 * x] = std::uint8_t(b);
-                row[3 * x + 1] = std::uint8_t(g);
-                row[3 * x + 2] = std::uint8_t(r);
-            }
-        }
-        return texture;
-    }
-
-    Picture Noise(int width, int height) {
-        Picture picture(width, height);
-        for (int y = 0; y < height; ++y) {
-            std::uint8_t* row = picture.ScanLine(y);
-            for (int x = 0; x < 3 * width; ++x) row[x] = std::uint8_t(Int(0, 255));
-        }
-        return picture;
-    }
-
-    ParameterTexts Texts() {
-        ParameterTexts t;
-        const double x1 = Chance(0.3) ? -4.5 : Real(-8, 1);
-        const double span = Chance(0.15) ? LogUniform(1e-6, 0.5) : Real(2, 12);
-        t.X1 = Text(x1);
-        t.X2 = Text(Chance(0.05) ? x1 : Chance(0.08) ? x1 - span : x1 + span);
-        t.Y1 = Text(Chance(0.3) ? -2.5 : Real(-6, 1));
-        const double alfa = Chance(0.1) ? Int(0, 8) * 45.0 : Chance(0.1) ? Real(-400, 800) : Real(0.001, 360);
-        const double beta = Chance(0.1) ? Int(-2, 4) * 45.0 : Chance(0.1) ? Real(-200, 200) : Real(-89, 89);
-        t.AlfaView = Text(alfa);
-        t.BetaView = Text(beta);
-        t.D = Text(Chance(0.05) ? 2.0 : Chance(0.05) ? 1.7e308 : Chance(0.1) ? Real(-100, 0) : LogUniform(0.5, 1e6));
-        t.AlfaLight = Text(Chance(0.1) ? Int(-4, 8) * 45.0 : Real(-360, 720));
-        t.BetaLight = Text(Chance(0.1) ? Int(-2, 2) * 45.0 : Real(-90, 90));
-        return t;
-    }
+    using RandomScenes::RandomScenes;
 
     Scene Random(int maxWidth, int maxHeight, int viewWidth, int viewHeight) {
         Scene s;
@@ -377,9 +372,6 @@ public:
                t.BetaView + " " + t.D + ", light " + t.AlfaLight + " " + t.BetaLight + ", interrupted at " +
                std::to_string(s.interruption.at);
     }
-
-private:
-    std::mt19937_64 random_;
 };
 
 // ---- Tests ----
@@ -431,17 +423,20 @@ TEST(ShadingDifferential, NearFloatMidpointsAndTheTouchingPlane) {
 
 TEST(RenderDifferential, RandomSmallScenes) {
     SceneMaker maker(20250611);
-    int errors = 0, drawn = 0;
+    int errors = 0, drawn = 0, probed = 0;
     for (int i = 0; i < 300; ++i) {
         const Scene scene = maker.Random(160, 80, maker.Int(40, 320), maker.Int(30, 240));
         const Outcome outcome = Compare(scene);
         if (HasFailure()) return;
         errors += !outcome.error.empty();
         drawn += outcome.error.empty() && outcome.counts.visible > 0;
+        probed += outcome.probedWrites > 0;
     }
-    // The mix must hold both kinds of run, or the comparison proves little.
+    // The mix must hold both kinds of run, and probes that found writes, or the comparison
+    // proves little.
     EXPECT_GT(errors, 15);
     EXPECT_GT(drawn, 110);
+    EXPECT_GT(probed, 100) << drawn << " drawn";
 }
 
 TEST(RenderDifferential, RandomScenesInTheFullView) {

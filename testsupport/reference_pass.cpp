@@ -10,6 +10,8 @@ namespace {
 
 using Wide = long double;
 
+constexpr Wide kPiWide = 3.14159265358979323846264338327950288L;
+
 [[noreturn]] void Fail(const char* message) { throw Error(message); }
 
 // The number rules, restated here so that a fault in the product's helpers cannot hide.
@@ -115,11 +117,19 @@ void CopyBackground(Picture& view, const Picture& background) {
 
 }  // namespace
 
-void ShadePoint(TDraw3D& view) {
+// Not checked: an angle far beyond a turn shows as inf rather than ending the pass.
+double Degrees(double radians) { return static_cast<double>(Wide(radians) * 180 / kPiWide); }
+
+void ShadePoint(TDraw3D& view) { ShadeSteps(view); }
+
+Shading ShadeSteps(TDraw3D& view) {
+    Shading steps;
     const TVector to_centre{-view.P.x, -view.P.y, -view.P.z};
     const TVector to_eye = Difference(view.P, view.Eye);
     const float cos_eye = StoredSingle(CosineOf(to_centre, to_eye));
     float intensity = StoredSingle(CosineOf(to_centre, view.Light));
+    steps.cosEye = cos_eye;
+    steps.cosLight = intensity;
 
     bool keep;
     if (intensity > 0)
@@ -132,7 +142,9 @@ void ShadePoint(TDraw3D& view) {
         view.Blue = 0;
     }
 
+    steps.lit = keep;
     const bool water = view.Blue > view.Red && view.Blue > view.Green;
+    steps.water = water;
     if (!water) {
         intensity = StoredSingle(1.15L * powl(fabsl(Wide(intensity)), 1.5L));
     } else if (intensity < 0) {
@@ -143,6 +155,7 @@ void ShadePoint(TDraw3D& view) {
         intensity = StoredSingle(Root(fabsl(k)) * water_factor);
     }
 
+    steps.intensity = intensity;
     const Wide k = intensity;
     const int red = view.Red, green = view.Green, blue = view.Blue;
     if (red * k > 255) {
@@ -158,10 +171,17 @@ void ShadePoint(TDraw3D& view) {
         view.Green = std::uint8_t(g > 255 ? 255 : g);
         view.Blue = std::uint8_t(TruncToInt(blue * k));
     }
+    return steps;
 }
 
 void RenderPass(TDraw3D& view, const Picture& texture, int width, int height, const Picture& background,
                 RenderHost& host, RenderCounts& counts) {
+    std::vector<PixelWrites> none;
+    RenderPass(view, texture, width, height, background, host, counts, none);
+}
+
+void RenderPass(TDraw3D& view, const Picture& texture, int width, int height, const Picture& background,
+                RenderHost& host, RenderCounts& counts, std::vector<PixelWrites>& probes) {
     counts = {};
     host.SetGaugeVisible(true);
     CopyBackground(view.ViewPicture, background);
@@ -169,9 +189,8 @@ void RenderPass(TDraw3D& view, const Picture& texture, int width, int height, co
     view.SetWindow(view.X1, view.X2, view.Y1, view.Y2);
     view.SetView(view.Eye, view.AlfaView, view.BetaView, view.D);
 
-    const Wide pi = 3.14159265358979323846264338327950288L;
-    view.AlfaLight = Stored(view.AlfaLight * pi * (1.0L / 180));
-    view.BetaLight = Stored(view.BetaLight * pi * (1.0L / 180));
+    view.AlfaLight = Stored(view.AlfaLight * kPiWide * (1.0L / 180));
+    view.BetaLight = Stored(view.BetaLight * kPiWide * (1.0L / 180));
     view.Light.x = Stored(cosl(view.AlfaLight) * cosl(view.BetaLight));
     view.Light.y = Stored(sinl(view.AlfaLight) * cosl(view.BetaLight));
     view.Light.z = Stored(sinl(view.BetaLight));
@@ -198,12 +217,30 @@ void RenderPass(TDraw3D& view, const Picture& texture, int width, int height, co
             const int column = RoundToInt(Wide(view.SX) * q.X + view.OX);
             const int row = RoundToInt(Wide(view.OY) - Wide(view.SY) * q.Y);
             counts.texels = counts.texels + 1;
-            if (DotOf(view.Normal, view.P) > 0) {
+            const double normal_dot = DotOf(view.Normal, view.P);
+            if (normal_dot > 0) {
                 counts.visible = counts.visible + 1;
                 FetchTexel(texture, tex_col, tex_row, view);
-                ShadePoint(view);
-                if (column >= 0 && column < view_width && row >= 0 && row < view_height)
+                const Rgb texel{view.Red, view.Green, view.Blue};
+                const Shading shading = ShadeSteps(view);
+                if (column >= 0 && column < view_width && row >= 0 && row < view_height) {
                     WritePixel(view.ViewPicture, column, row, view);
+                    for (PixelWrites& probe : probes)
+                        if (probe.pixel.X == column && probe.pixel.Y == row)
+                            probe.writes.push_back({tex_row,
+                                                    tex_col,
+                                                    view.Phi,
+                                                    view.Theta,
+                                                    Degrees(view.Phi),
+                                                    Degrees(view.Theta),
+                                                    view.P,
+                                                    normal_dot,
+                                                    q,
+                                                    {column, row},
+                                                    texel,
+                                                    shading,
+                                                    Rgb{view.Red, view.Green, view.Blue}});
+                }
             }
             view.Phi = Stored(Wide(view.Phi) + view.PhiStep);
             tex_col = tex_col + 1;

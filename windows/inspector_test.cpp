@@ -10,8 +10,13 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <vector>
+
+#include <QRegularExpression>
 
 #include "numeric/shortest_text.h"
+#include "testsupport/random_scene.h"
+#include "testsupport/reference_pass.h"
 
 #include "panel/control_panel.h"
 #include "testsupport/desktop_fixture.h"
@@ -118,6 +123,124 @@ TEST_F(Inspector, CtrlClickOnTheViewListsTheTexelsWrittenToThatPixel) {
     EXPECT_TRUE(Window().State->text().contains(u"SX 146.28571428571428")) << Window().State->text().toStdString();
     ExpectViewUntouched();
     EXPECT_TRUE(boxes.isEmpty());
+}
+
+// The numbers of a cell, each with every digit the core gave it: the text shown, or the
+// full digits a shortened text keeps in its tooltip or its data.
+std::vector<double> CellNumbers(const QTableWidgetItem* item) {
+    std::vector<double> numbers;
+    if (!item) return numbers;
+    const QVariant data = item->data(Qt::UserRole);
+    const QString full = !item->toolTip().isEmpty() ? item->toolTip() : data.isValid() ? data.toString() : item->text();
+    static const QRegularExpression number(QStringLiteral(R"([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?|[-+]?inf)"));
+    for (const QRegularExpressionMatch& m : number.globalMatch(full)) numbers.push_back(m.captured().toDouble());
+    return numbers;
+}
+
+class InspectorColumns : public Inspector {
+protected:
+    // The table's column whose header is `name`, or begins with it (a unit may follow).
+    int Column(const QString& name) {
+        const QTableWidget& table = *Window().Writes;
+        for (const bool exact : {true, false})
+            for (int c = 0; c < table.columnCount(); ++c) {
+                const QString header =
+                    table.horizontalHeaderItem(c) ? table.horizontalHeaderItem(c)->text() : QString();
+                if (exact ? header == name : header.startsWith(name, Qt::CaseInsensitive)) return c;
+            }
+        ADD_FAILURE() << "no column " << name.toStdString();
+        return -1;
+    }
+    std::vector<double> Numbers(int row, const QString& name) {
+        return CellNumbers(Window().Writes->item(row, Column(name)));
+    }
+    QString Text(int row, const QString& name) {
+        const QTableWidgetItem* item = Window().Writes->item(row, Column(name));
+        return item ? item->text() : QString();
+    }
+    // Every column of the table's `row` against the literal pass's write.
+    void ExpectRow(int row, const reference::Write& e) {
+        using V = std::vector<double>;
+        EXPECT_EQ(Numbers(row, QStringLiteral("row")), V{double(e.row)});
+        EXPECT_EQ(Numbers(row, QStringLiteral("column")), V{double(e.column)});
+        EXPECT_EQ(Numbers(row, QStringLiteral("longitude")), V{e.longitude});
+        EXPECT_EQ(Numbers(row, QStringLiteral("latitude")), V{e.latitude});
+        EXPECT_EQ(Numbers(row, QStringLiteral("P")), (V{e.point.x, e.point.y, e.point.z}));
+        EXPECT_EQ(Numbers(row, QStringLiteral("Normal · P")), V{e.normalDot});
+        EXPECT_EQ(Numbers(row, QStringLiteral("Q")), (V{e.q.X, e.q.Y}));
+        EXPECT_EQ(Numbers(row, QStringLiteral("pixel")), (V{double(e.pixel.X), double(e.pixel.Y)}));
+        EXPECT_EQ(Numbers(row, QStringLiteral("texel")), (V{double(e.texel.r), double(e.texel.g), double(e.texel.b)}));
+        const QString kind = Text(row, QStringLiteral("class"));
+        EXPECT_EQ(kind.contains(u"shadow"), !e.shading.lit) << kind.toStdString();
+        EXPECT_EQ(kind.startsWith(u"water"), e.shading.water) << kind.toStdString();
+        const auto single = [&](const QString& name) {
+            const V numbers = Numbers(row, name);
+            return numbers.size() == 1 ? float(numbers[0]) : std::nanf("");
+        };
+        EXPECT_EQ(single(QStringLiteral("CosEye")), e.shading.cosEye);
+        EXPECT_EQ(single(QStringLiteral("Intensity at start")), e.shading.cosLight);
+        EXPECT_EQ(single(QStringLiteral("Intensity")), e.shading.intensity);
+        EXPECT_EQ(Numbers(row, QStringLiteral("colour")),
+                  (V{double(e.colour.r), double(e.colour.g), double(e.colour.b)}));
+    }
+};
+
+// The random scenes of the differential test, drawn by "Start" and probed by Ctrl+click:
+// every column of every row is the number the literal pass computed its own way.
+TEST_F(InspectorColumns, EveryColumnIsTheLiteralPassesNumberOnRandomScenes) {
+    RandomScenes scenes(1618);
+    int compared = 0, rows = 0;
+    for (int scene = 0; scene < 40 && compared < 3; ++scene) {
+        const ParameterTexts texts = scenes.Texts();
+        const Picture texture = scenes.Texture(scenes.Int(2, 400), scenes.Int(2, 200));
+        const Picture background = scenes.Noise(1024, 768);
+        FormOfTexture->LoadPictureFile(WriteFile(QStringLiteral("random%1.bmp").arg(scene), texture));
+        FormOfBackGround->LoadPictureFile(WriteFile(QStringLiteral("noise%1.bmp").arg(scene), background));
+        for (const auto& [field, text] : {std::pair{Control_Panel->EditX1, texts.X1},
+                                          {Control_Panel->EditX2, texts.X2},
+                                          {Control_Panel->EditY1, texts.Y1},
+                                          {Control_Panel->EditAlfaView, texts.AlfaView},
+                                          {Control_Panel->EditBetaView, texts.BetaView},
+                                          {Control_Panel->EditD, texts.D},
+                                          {Control_Panel->EditAlfaLight, texts.AlfaLight},
+                                          {Control_Panel->EditBetaLight, texts.BetaLight}})
+            field->setText(QString::fromStdString(text));
+        Control_Panel->Start_Button->click();
+        if (!boxes.isEmpty()) {
+            boxes.clear();  // a pass that fails: nothing to inspect
+            continue;
+        }
+        ASSERT_EQ(Control_Panel->ParameterFields(), texts);
+
+        const TImage& image = *FormOfTexture->Image1;
+        TDraw3D view;
+        view.InitPicture(1024, 768);
+        ReadParameters(view, texts);
+        RenderHost quiet;
+        RenderCounts counts;
+        std::vector<reference::PixelWrites> expected;
+        std::vector<ScreenPoint> pixels = ProbePixels(view, 2, scene);
+        for (const ScreenPoint p : DrawnPixels(Draw3D->View.ViewPicture, background, 5, pixels)) pixels.push_back(p);
+        for (const ScreenPoint p : pixels) expected.push_back({p, {}});
+        reference::RenderPass(view, image.Bitmap(), image.width(), image.height(), background, quiet, counts, expected);
+        ASSERT_TRUE(view.ViewPicture == Draw3D->View.ViewPicture) << "the reference draws another picture";
+
+        for (const reference::PixelWrites& probe : expected) {
+            SCOPED_TRACE(testing::Message()
+                         << "scene " << scene << ", pixel " << probe.pixel.X << ", " << probe.pixel.Y);
+            CtrlClick(Draw3D->Image, probe.pixel);
+            ASSERT_EQ(Window().Writes->rowCount(), int(probe.writes.size())) << Window().Verdict->text().toStdString();
+            for (int k = 0; k < int(probe.writes.size()); ++k) {
+                SCOPED_TRACE(k);
+                ExpectRow(k, probe.writes[std::size_t(k)]);
+            }
+            rows += int(probe.writes.size());
+        }
+        ++compared;
+    }
+    EXPECT_EQ(compared, 3);
+    EXPECT_GT(rows, 10);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
 }
 
 TEST_F(Inspector, AHoleAndTheBackgroundSayWhyNoTexelReachedThem) {

@@ -72,6 +72,25 @@ async function setField(id, text) {
   await page.fill(`#${id}`, text);
 }
 
+// A message through the worker and back. The worker answers in order, so whatever it was
+// asked before has been answered by then: "nothing more happened" without a fixed wait.
+// The drawing aids are asked of it when "Show overlays" is checked, with no pass running.
+async function workerRoundTrip() {
+  const answered = Number((await page.evaluate(() => document.body.dataset.overlays)) || 0);
+  await page.check('#ShowOverlays');
+  await page.waitForFunction((n) => Number(document.body.dataset.overlays || 0) > n, answered, { timeout: 120000 });
+  await page.uncheck('#ShowOverlays');
+}
+
+// Until the canvas shows `expected` (RGBA), with a deadline.
+async function canvasComesToShow(expected, seconds = 120) {
+  for (const deadline = Date.now() + seconds * 1000; ;) {
+    const shown = await canvasPixels();
+    if (shown.every((v, i) => v === expected[i]) || Date.now() > deadline) return shown;
+    await page.waitForTimeout(50);
+  }
+}
+
 function assertSamePixels(actual, expected) {
   let differ = 0;
   for (let i = 0; i < expected.length; i++) if (actual[i] !== expected[i]) differ++;
@@ -154,9 +173,11 @@ test('Start during a pass gives one complete picture from the newest parameters'
     document.getElementById('Start_Button').click();
   });
   await page.waitForFunction((n) => Number(document.body.dataset.passes) > n, passes, { timeout: 120000 });
-  await page.waitForTimeout(1000);
-  assert.equal(Number(await page.evaluate(() => document.body.dataset.passes)), passes + 1);
+  // The newest parameters' picture, then a round trip: a pass that came late has ended.
   const native = renderNative({ AlfaView: '40', BetaLight: '-30' }, ...defaultPictures);
+  assertSamePixels(await canvasComesToShow(native.rgba), native.rgba);
+  await workerRoundTrip();
+  assert.equal(Number(await page.evaluate(() => document.body.dataset.passes)), passes + 1);
   assertSamePixels(await canvasPixels(), native.rgba);
   await setField('EditAlfaView', '10');
   await setField('EditBetaLight', '13');
@@ -293,7 +314,7 @@ test('a drag whose frames fail shows one box, at its end', async () => {
   await setField('EditAlfaLight', '1e400');
   await drag([500, 400], [540, 420]);
   assert.equal(await dialogText(), 'Floating point overflow.');
-  await page.waitForTimeout(500);
+  await workerRoundTrip();
   assert.equal(await page.isVisible('#ErrorBox'), false);
   await resetFields();
 });
@@ -444,28 +465,34 @@ test('Ctrl+click on the texture says where that texel went, and marks the pixel 
   const at = { x: Math.round(box.width * 0.55), y: Math.round(box.height * 0.5) };
   await page.click('#FormOfTexture canvas', { position: at, modifiers: ['Control'] });
   await page.waitForFunction((n) => Number(document.body.dataset.probes) > n, shown, { timeout: 300000 });
-  const column = Math.floor((at.x * width) / box.width),
-    row = Math.floor((at.y * height) / box.height);
+  const column = Math.floor((at.x * width) / box.width), row = Math.floor((at.y * height) / box.height);
+  // Where the core's own probe of the panel's default view says that texel went.
+  const session = new core.Session();
+  let landedByCore;
+  try {
+    for (const [slot, file] of [['background', defaultPictures[1]], ['texture', defaultPictures[0]]])
+      assert.equal(loadPicture(core, session, slot, path.basename(file), new Uint8Array(fs.readFileSync(file)), decodePng), '');
+    assert.equal(session.renderFrame(defaults), '');
+    landedByCore = session.probeTexel(column, row).landed;
+  } finally {
+    session.delete();
+  }
+  assert.ok(landedByCore, `the core says texel ${column}, ${row} lands nowhere`);
+  const [x, y] = landedByCore;
+  // terrella-render's probe of that pixel lists the texel among those written to it.
+  const native = renderNative({}, ...defaultPictures, ['--probe', `${x},${y}`]).state.probes[0];
+  assert.ok(native.writes.some((w) => w.row === row && w.col === column), `terrella-render's writes to ${x}, ${y}`);
   const verdict = await page.textContent('#Inspector .verdict');
   const landed = /^Texel \(column (\d+), row (\d+)\) lands on pixel \((\d+), (\d+)\)(?: and shows there|, where \d+ later texels? overwrote it)\.$/.exec(
     verdict,
   );
   assert.ok(landed, verdict);
-  assert.deepEqual(landed.slice(1, 3).map(Number), [column, row]);
+  assert.deepEqual(landed.slice(1).map(Number), [column, row, x, y]);
   const rows = await inspectorRows();
   assert.equal(rows.length, 1);
   assert.deepEqual(rows[0].slice(0, 2).map(Number), [row, column]);
-  // The mark: a magenta ring round the pixel.
-  const [x, y] = landed.slice(3).map(Number);
-  const ring = await page.evaluate(
-    ([x, y]) => [
-      ...document
-        .getElementById('Overlay')
-        .getContext('2d')
-        .getImageData(x + 7, y, 1, 1).data,
-    ],
-    [x, y],
-  );
+  // The mark: a magenta ring round the core's pixel.
+  const ring = await page.evaluate(([x, y]) => [...document.getElementById('Overlay').getContext('2d').getImageData(x + 7, y, 1, 1).data], [x, y]);
   assert.ok(ring[0] > 100 && ring[1] < 100 && ring[2] > 100 && ring[3] > 100, `ring pixel ${ring}`);
 });
 
