@@ -4,11 +4,11 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include "view/view_fields.h"
 #include "windows/background_window.h"
 #include "windows/overlay_layer.h"
 #include "windows/texture_window.h"
 #include "windows/view_window.h"
-#include "view/view_fields.h"
 
 namespace terrella {
 namespace {
@@ -172,9 +172,8 @@ void TInspector::EndProbe() {
 
 bool TInspector::AnswerStale() const {
     // The same picture from another set-up (another eye distance) has other numbers.
-    return (probed_ || probedTexel_) &&
-           (answerStale_ || !(answered_.ViewPicture == window_.View.ViewPicture) ||
-            !SameFields(FieldRole::SetUp, answered_, window_.View));
+    return (probed_ || probedTexel_) && (answerStale_ || !(answered_.ViewPicture == window_.View.ViewPicture) ||
+                                         !SameFields(FieldRole::SetUp, answered_, window_.View));
 }
 
 void TInspector::ViewPainted() {

@@ -465,12 +465,16 @@ test('Ctrl+click on the texture says where that texel went, and marks the pixel 
   const at = { x: Math.round(box.width * 0.55), y: Math.round(box.height * 0.5) };
   await page.click('#FormOfTexture canvas', { position: at, modifiers: ['Control'] });
   await page.waitForFunction((n) => Number(document.body.dataset.probes) > n, shown, { timeout: 300000 });
-  const column = Math.floor((at.x * width) / box.width), row = Math.floor((at.y * height) / box.height);
+  const column = Math.floor((at.x * width) / box.width),
+    row = Math.floor((at.y * height) / box.height);
   // Where the core's own probe of the panel's default view says that texel went.
   const session = new core.Session();
   let landedByCore;
   try {
-    for (const [slot, file] of [['background', defaultPictures[1]], ['texture', defaultPictures[0]]])
+    for (const [slot, file] of [
+      ['background', defaultPictures[1]],
+      ['texture', defaultPictures[0]],
+    ])
       assert.equal(loadPicture(core, session, slot, path.basename(file), new Uint8Array(fs.readFileSync(file)), decodePng), '');
     assert.equal(session.renderFrame(defaults), '');
     landedByCore = session.probeTexel(column, row).landed;
@@ -481,7 +485,10 @@ test('Ctrl+click on the texture says where that texel went, and marks the pixel 
   const [x, y] = landedByCore;
   // terrella-render's probe of that pixel lists the texel among those written to it.
   const native = renderNative({}, ...defaultPictures, ['--probe', `${x},${y}`]).state.probes[0];
-  assert.ok(native.writes.some((w) => w.row === row && w.col === column), `terrella-render's writes to ${x}, ${y}`);
+  assert.ok(
+    native.writes.some((w) => w.row === row && w.col === column),
+    `terrella-render's writes to ${x}, ${y}`,
+  );
   const verdict = await page.textContent('#Inspector .verdict');
   const landed = /^Texel \(column (\d+), row (\d+)\) lands on pixel \((\d+), (\d+)\)(?: and shows there|, where \d+ later texels? overwrote it)\.$/.exec(
     verdict,
@@ -492,7 +499,15 @@ test('Ctrl+click on the texture says where that texel went, and marks the pixel 
   assert.equal(rows.length, 1);
   assert.deepEqual(rows[0].slice(0, 2).map(Number), [row, column]);
   // The mark: a magenta ring round the core's pixel.
-  const ring = await page.evaluate(([x, y]) => [...document.getElementById('Overlay').getContext('2d').getImageData(x + 7, y, 1, 1).data], [x, y]);
+  const ring = await page.evaluate(
+    ([x, y]) => [
+      ...document
+        .getElementById('Overlay')
+        .getContext('2d')
+        .getImageData(x + 7, y, 1, 1).data,
+    ],
+    [x, y],
+  );
   assert.ok(ring[0] > 100 && ring[1] < 100 && ring[2] > 100 && ring[3] > 100, `ring pixel ${ring}`);
 });
 
