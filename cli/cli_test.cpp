@@ -354,6 +354,41 @@ TEST(CliOptions, EveryParameterHasItsOption) {
     }
 }
 
+QByteArray Bytes(const QString& fileName) {
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(CliTest, ASceneSavedDrawsTheSameBytesAndLaterOptionsOverrideIt) {
+    const QString scene = Path("lecture.terrella");
+    const QStringList view = Inputs() + QStringList{"--alfa-view", "30", "--beta-view", "-20"};
+    ASSERT_EQ(Start(view + QStringList{"--save-scene", scene, "-o", Path("saved.png")}).exitCode, 0);
+    const QJsonObject saved = ReadJson(scene);
+    EXPECT_EQ(saved["texture"].toString(), "texture.bmp");  // beside the scene
+    EXPECT_EQ(saved["parameters"].toObject()["beta-view"].toString(), "-20");
+
+    ASSERT_EQ(Start({"--scene", scene, "-o", Path("opened.png")}).exitCode, 0);
+    EXPECT_EQ(Bytes(Path("opened.png")), Bytes(Path("saved.png")));
+
+    ASSERT_EQ(Start({"--scene", scene, "--alfa-view", "40", "-o", Path("overridden.png")}).exitCode, 0);
+    ASSERT_EQ(Start(Inputs() + QStringList{"--alfa-view", "40", "--beta-view", "-20", "-o", Path("typed.png")}).exitCode,
+              0);
+    EXPECT_EQ(Bytes(Path("overridden.png")), Bytes(Path("typed.png")));
+    EXPECT_NE(Bytes(Path("overridden.png")), Bytes(Path("saved.png")));
+}
+
+TEST_F(CliTest, ABadSceneIsAUsageErrorNamingTheFileAndThePlace) {
+    QFile bad(Path("bad.terrella"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("{\"terrella-scene\": 1,\n \"parameters\": {\"x1\": -3}}");
+    bad.close();
+    const Finished run = Start({"--scene", Path("bad.terrella"), "-o", Path("out.png")});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.err.contains("bad.terrella")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("\"parameters.x1\" must be a text")) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(Path("out.png")));
+}
+
 }  // namespace
 }  // namespace terrella
 

@@ -2,6 +2,7 @@
 // of pictures/ (libpng) and the C++ library are all it needs, so it starts in a few
 // milliseconds.
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "terrella-render: %s\nTry 'terrella-render --help'.\n", error.c_str());
             return 2;
         case terrella::cli::Parsed::Run: break;
+    }
+    if (!options.saveScene.empty()) {
+        try {
+            terrella::cli::SaveSceneFile(options);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "terrella-render: %s\n", e.what());
+            return 1;
+        }
     }
     if (terrella::cli::AsksForFrames(options)) return terrella::cli::RunFrames(options, stderr);
     return terrella::cli::RunRender(options, stderr);

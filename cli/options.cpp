@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <set>
 
@@ -13,7 +14,9 @@
 #include "numeric/error.h"
 #include "numeric/number_text.h"
 #include "pictures/picture_file.h"
+#include "pictures/whole_file.h"
 #include "view/parameter_table.h"
+#include "view/scene.h"
 
 namespace terrella::cli {
 namespace {
@@ -174,6 +177,26 @@ std::string ReadLookAt(const std::string&, const std::string& value, Options& op
     return "";
 }
 
+// A scene's texts and pictures in place of what the options before it said; the options after
+// it override them. A picture the scene does not name stays as it is (the shipped one unless
+// an earlier option named another).
+std::string ReadSceneFile(const std::string&, const std::string& value, Options& options) {
+    if (value.empty()) return "option --scene needs a file name";
+    try {
+        const FileContents bytes(value);
+        // The reader refuses a text over its limit by its size, so no more is needed.
+        const std::size_t size = std::min(bytes.size(), kSceneMaxBytes + 1);
+        const Scene scene = ReadScene(std::string_view(reinterpret_cast<const char*>(bytes.data()), size), value);
+        options.parameters = scene.parameters;
+        const std::filesystem::path folder = std::filesystem::path(value).parent_path();
+        if (!scene.texture.empty()) options.texture = (folder / scene.texture).string();
+        if (!scene.background.empty()) options.background = (folder / scene.background).string();
+    } catch (const Error& error) {
+        return error.what();
+    }
+    return "";
+}
+
 std::string ReadProbe(const std::string&, const std::string& value, Options& options) {
     const std::optional<ScreenPoint> pixel = Pixel(value);
     if (!pixel)
@@ -208,6 +231,12 @@ const std::vector<OptionRow>& OptionTable() {
              "write the view state and the counts as JSON, also when the\n"
              "render fails",
              FileName(&Options::state)},
+            {"--scene", "", "FILE",
+             "the texts and pictures of a scene file (.terrella) or of a state\n"
+             "file; options after it override them",
+             ReadSceneFile},
+            {"--save-scene", "", "FILE", "also write the view as a scene file (.terrella)",
+             FileName(&Options::saveScene)},
             {"--frames", "", "N",
              "render N frames (default 1); with N above 1, -o is a name\n"
              "pattern with one integer field, such as frames/globe%04d.png",
@@ -330,6 +359,8 @@ Parsed ParseArguments(const std::vector<std::string>& arguments, const PictureFo
     options = Options{};
     options.texture = FindPicture(pictures, "EarthMap.bmp");
     options.background = FindPicture(pictures, "Conus.bmp");
+    options.shippedTexture = options.texture;
+    options.shippedBackground = options.background;
     Given given;
 
     for (std::size_t i = 0; i < arguments.size(); ++i) {

@@ -16,11 +16,14 @@ namespace terrella::cli {
 struct Options {
     std::string texture;              // default: EarthMap.bmp where the program finds its pictures
     std::string background;           // default: Conus.bmp there
+    std::string shippedTexture;       // those defaults, which a scene file leaves unnamed
+    std::string shippedBackground;
     std::string output;               // required: .bmp or .png
     std::string state;                // optional JSON file
     ParameterTexts parameters;        // the panel's texts, defaults as on the panel
     std::vector<ScreenPoint> probes;  // --probe X,Y: pixels whose writes go into the state
     std::string coverage;             // optional coverage map: .bmp or .png
+    std::string saveScene;            // optional: the view as a scene file (.terrella)
     bool quiet = false;
 
     // Frames: frame k of `frames` turns the horizontal view and light angles by

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "cli/json_text.h"
@@ -10,6 +11,7 @@
 #include "numeric/error.h"
 #include "pictures/picture_file.h"
 #include "pictures/whole_file.h"
+#include "view/scene.h"
 #include "view/view_fields.h"
 
 namespace terrella::cli {
@@ -118,6 +120,22 @@ int FinishRun(const Options& options, const TDraw3D& view, const RenderCounts& c
     if (error.empty()) return 0;
     std::fprintf(err, "terrella-render: %s\n", error.c_str());
     return 1;
+}
+
+void SaveSceneFile(const Options& options) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::absolute(fs::path(options.saveScene)).parent_path();
+    const auto nameOf = [&folder](const std::string& picture, const std::string& shipped) {
+        if (picture == shipped) return std::string();
+        return fs::absolute(fs::path(picture)).lexically_relative(folder).string();
+    };
+    Scene scene;
+    scene.parameters = options.parameters;
+    scene.texture = nameOf(options.texture, options.shippedTexture);
+    scene.background = nameOf(options.background, options.shippedBackground);
+    scene.coverage = !options.coverage.empty();
+    if (!options.probes.empty()) scene.probe = ScenePixel{options.probes.front().X, options.probes.front().Y};
+    WriteWholeFile(options.saveScene, WriteScene(scene));
 }
 
 int RunRender(const Options& options, std::FILE* err) {

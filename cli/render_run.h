@@ -12,6 +12,11 @@ namespace terrella::cli {
 // Returns the exit status: 0 done, 1 an error (its message on `err` after the program's name).
 int RunRender(const Options& options, std::FILE* err);
 
+// The view the options describe as a scene file (--save-scene), whole or not at all: the
+// texts, the pictures relative to the scene's folder (the shipped ones left unnamed), the
+// first probe and whether a coverage is drawn. Raises when it cannot be written.
+void SaveSceneFile(const Options& options);
+
 // The texture and the background, loaded once for any number of renders.
 struct InputPictures {
     Picture texture;

@@ -151,7 +151,8 @@ namespace {
 Picture Decode(std::string_view fileName, const std::uint8_t* bytes, std::size_t size, const PictureUse& use,
                const PictureDecoders& decoders) {
     const PictureKind kind = PictureKindOf(fileName);
-    if (kind == PictureKind::Icon && !decoders.icon) throw Error(Format(kIconElsewhere, {FileExtension(fileName)}));
+    if (kind == PictureKind::Icon && !decoders.icon)
+        throw Error(NamedMessage(fileName, Format(kIconElsewhere, {FileExtension(fileName)})));
     Picture picture;
     if (size > 0) {
         switch (kind) {

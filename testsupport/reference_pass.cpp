@@ -119,6 +119,11 @@ void CopyBackground(Picture& view, const Picture& background) {
 
 // Not checked: an angle far beyond a turn shows as inf rather than ending the pass.
 double Degrees(double radians) { return static_cast<double>(Wide(radians) * 180 / kPiWide); }
+// A longitude as the inspector and the state show it: east positive, from -180 to 180.
+double SignedLongitude(double radians) {
+    const double degrees = Degrees(radians);
+    return degrees > 180 ? degrees - 360 : degrees;
+}
 
 void ShadePoint(TDraw3D& view) { ShadeSteps(view); }
 
@@ -231,7 +236,7 @@ void RenderPass(TDraw3D& view, const Picture& texture, int width, int height, co
                                                     tex_col,
                                                     view.Phi,
                                                     view.Theta,
-                                                    Degrees(view.Phi),
+                                                    SignedLongitude(view.Phi),
                                                     Degrees(view.Theta),
                                                     view.P,
                                                     normal_dot,

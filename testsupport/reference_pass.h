@@ -27,7 +27,7 @@ struct Shading {
 struct Write {
     int row = 0, column = 0;    // of the texture
     double phi = 0, theta = 0;  // longitude and latitude, radians, as the sweep holds them
-    double longitude = 0;       // degrees
+    double longitude = 0;       // degrees, from -180 to 180 as the inspector shows it
     double latitude = 0;        // degrees
     TVector point;              // on the globe
     double normalDot = 0;       // Normal · point

@@ -131,7 +131,9 @@ std::vector<double> CellNumbers(const QTableWidgetItem* item) {
     std::vector<double> numbers;
     if (!item) return numbers;
     const QVariant data = item->data(Qt::UserRole);
-    const QString full = !item->toolTip().isEmpty() ? item->toolTip() : data.isValid() ? data.toString() : item->text();
+    // The cell's text keeps every digit (the window may show fewer); its tooltip explains the
+    // column in words and numbers of its own, so it is not read.
+    const QString full = data.isValid() ? data.toString() : item->text();
     static const QRegularExpression number(QStringLiteral(R"([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?|[-+]?inf)"));
     for (const QRegularExpressionMatch& m : number.globalMatch(full)) numbers.push_back(m.captured().toDouble());
     return numbers;
