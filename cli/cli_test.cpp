@@ -371,8 +371,8 @@ TEST_F(CliTest, ASceneSavedDrawsTheSameBytesAndLaterOptionsOverrideIt) {
     EXPECT_EQ(Bytes(Path("opened.png")), Bytes(Path("saved.png")));
 
     ASSERT_EQ(Start({"--scene", scene, "--alfa-view", "40", "-o", Path("overridden.png")}).exitCode, 0);
-    ASSERT_EQ(Start(Inputs() + QStringList{"--alfa-view", "40", "--beta-view", "-20", "-o", Path("typed.png")}).exitCode,
-              0);
+    ASSERT_EQ(
+        Start(Inputs() + QStringList{"--alfa-view", "40", "--beta-view", "-20", "-o", Path("typed.png")}).exitCode, 0);
     EXPECT_EQ(Bytes(Path("overridden.png")), Bytes(Path("typed.png")));
     EXPECT_NE(Bytes(Path("overridden.png")), Bytes(Path("saved.png")));
 }

@@ -14,9 +14,9 @@
 namespace terrella::cli {
 
 struct Options {
-    std::string texture;              // default: EarthMap.bmp where the program finds its pictures
-    std::string background;           // default: Conus.bmp there
-    std::string shippedTexture;       // those defaults, which a scene file leaves unnamed
+    std::string texture;         // default: EarthMap.bmp where the program finds its pictures
+    std::string background;      // default: Conus.bmp there
+    std::string shippedTexture;  // those defaults, which a scene file leaves unnamed
     std::string shippedBackground;
     std::string output;               // required: .bmp or .png
     std::string state;                // optional JSON file
