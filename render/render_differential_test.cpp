@@ -244,7 +244,7 @@ void ExpectSameWrites(const std::vector<reference::PixelWrites>& expected, const
             EXPECT_EQ(Bits(w.theta), Bits(e.theta)) << ValueText(w.theta) << " instead of " << ValueText(e.theta);
             // Angles of many turns show no degrees.
             if (std::isfinite(e.longitude)) {
-                EXPECT_EQ(Degrees(w.phi), e.longitude);
+                EXPECT_EQ(LongitudeDegrees(w.phi), e.longitude);  // as the inspector shows it
             }
             if (std::isfinite(e.latitude)) {
                 EXPECT_EQ(Degrees(w.theta), e.latitude);
