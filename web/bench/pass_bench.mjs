@@ -1,8 +1,8 @@
 // The WebAssembly pass alone in Node, no browser and no refreshes: the shipped pictures,
 // the panel's default view, RUNS live frames (a whole pass each); prints the median wall
 // and processor time after the first. Compare with BM_RenderPassOneCore/2048.
-// Usage: node --experimental-detect-module web/bench/pass_bench.mjs  (after `make web`; the flag
-// lets Node take the core's .js module in build/web for what it is)
+// Usage: node web/bench/pass_bench.mjs  (after `make web`, which also writes the package.json
+// above build/web that lets Node take the core's .js module for what it is)
 import fs from 'node:fs';
 import path from 'node:path';
 import { defaults, loadCore, samples, decodePng } from '../test/support.mjs';
