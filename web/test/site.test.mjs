@@ -274,8 +274,14 @@ test('the published page is installable, reloads offline with a working core, an
     await startServer(served);
     await tab.reload();
     await loaded();
-    await tab.waitForFunction((version) => caches.has(`terrella-${version}`), workerVersion(newer), { timeout: 60000 });
-    await tab.waitForFunction(async () => (await caches.keys()).length === 1, null, { timeout: 60000 });
+    // The new version has installed, taken over and dropped the old cache: its cache alone is
+    // left. Asked from here: waitForFunction takes a promise for a truthy value and would not wait.
+    const newest = `terrella-${workerVersion(newer)}`;
+    for (const deadline = Date.now() + 60000; ; await new Promise((resolve) => setTimeout(resolve, 100))) {
+      const names = await tab.evaluate(() => caches.keys());
+      if (names.length === 1 && names[0] === newest) break;
+      assert.ok(Date.now() < deadline, `the caches are ${names.join(', ')}, not ${newest} alone`);
+    }
     await tab.goto(address);
     await loaded();
     const sheet = await tab.evaluate(() => document.querySelector('link[rel=stylesheet]').getAttribute('href'));
