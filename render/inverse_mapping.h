@@ -40,10 +40,9 @@
 
 #include "render/render_view.h"
 #include "render/texel_visit.h"
+#include "view/compare_state.h"
 
 namespace terrella {
-
-enum class TextureFilter { Nearest, Bilinear };
 
 // One texel a pixel takes, and its share of the colour.
 struct WeightedTexel {

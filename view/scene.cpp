@@ -70,6 +70,24 @@ public:
         if (x < 0 || y < 0 || x > 1'000'000 || y > 1'000'000) WrongType(key, "a pixel [x, y] or null");
         into = ScenePixel{static_cast<int>(x), static_cast<int>(y)};
     }
+    // One of a list's names (compare_state.h).
+    template <class Value, std::size_t N>
+    void Named(const char* key, const NamedValue<Value> (&names)[N], Value& into) const {
+        if (const Json* value = Find(key)) {
+            const std::optional<Value> named =
+                value->is_string() ? ValueNamed(names, value->get<std::string>()) : std::nullopt;
+            if (!named) WrongType(key, NamesText(names).c_str());
+            into = *named;
+        }
+    }
+    void Column(const char* key, int& into) const {
+        if (const Json* value = Find(key)) {
+            const bool column =
+                value->is_number_integer() && value->get<long long>() >= 0 && value->get<long long>() <= kViewWidth;
+            if (!column) WrongType(key, ("a column from 0 to " + std::to_string(kViewWidth)).c_str());
+            into = value->get<int>();
+        }
+    }
     [[noreturn]] void WrongType(const char* key, const char* expected) const {
         Refuse(fileName_, "\"" + prefix_ + key + "\" must be " + expected);
     }
@@ -138,6 +156,14 @@ std::optional<ScenePixel> PixelOf(std::string_view text) {
     return pixel;
 }
 
+std::optional<int> DividerOf(std::string_view text) {
+    int column = 0;
+    const auto read = std::from_chars(text.data(), text.data() + text.size(), column);
+    if (read.ec != std::errc() || read.ptr != text.data() + text.size() || column < 0 || column > kViewWidth)
+        return std::nullopt;
+    return column;
+}
+
 }  // namespace
 
 std::string WriteScene(const Scene& scene) {
@@ -154,6 +180,9 @@ std::string WriteScene(const Scene& scene) {
     shows["coverage"] = scene.coverage;
     shows["overlays"] = scene.overlays;
     shows["probe"] = scene.probe ? Json::array({scene.probe->x, scene.probe->y}) : Json(nullptr);
+    shows["compare"] = NameOf(kCompareModes, scene.compare.mode);
+    shows["divider"] = scene.compare.divider;
+    shows["filter"] = NameOf(kTextureFilters, scene.compare.filter);
     json["shows"] = std::move(shows);
     // A text from a link may hold bytes that are no UTF-8: written as U+FFFD, never refused.
     return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
@@ -193,6 +222,9 @@ Scene ReadScene(std::string_view text, std::string_view fileName) {
         shown.Flag("coverage", scene.coverage);
         shown.Flag("overlays", scene.overlays);
         shown.Pixel("probe", scene.probe);
+        shown.Named("compare", kCompareModes, scene.compare.mode);
+        shown.Column("divider", scene.compare.divider);
+        shown.Named("filter", kTextureFilters, scene.compare.filter);
     }
     return scene;
 }
@@ -211,6 +243,10 @@ std::string SceneFragment(const Scene& scene) {
     if (scene.coverage) add("coverage", "1");
     if (scene.overlays) add("overlays", "1");
     if (scene.probe) add("probe", std::to_string(scene.probe->x) + "," + std::to_string(scene.probe->y));
+    const CompareState compareDefaults;
+    if (scene.compare.mode != compareDefaults.mode) add("compare", NameOf(kCompareModes, scene.compare.mode));
+    if (scene.compare.divider != compareDefaults.divider) add("divider", std::to_string(scene.compare.divider));
+    if (scene.compare.filter != compareDefaults.filter) add("filter", NameOf(kTextureFilters, scene.compare.filter));
     if (!scene.title.empty()) add("title", scene.title);
     return out;
 }
@@ -235,6 +271,12 @@ LinkedScene ReadSceneFragment(std::string_view fragment) {
             (key == "coverage" ? scene.coverage : scene.overlays) = value != "0";
         } else if (key == "probe" && PixelOf(value)) {
             scene.probe = PixelOf(value);
+        } else if (key == "compare" && ValueNamed(kCompareModes, value)) {
+            scene.compare.mode = *ValueNamed(kCompareModes, value);
+        } else if (key == "filter" && ValueNamed(kTextureFilters, value)) {
+            scene.compare.filter = *ValueNamed(kTextureFilters, value);
+        } else if (key == "divider" && DividerOf(value)) {
+            scene.compare.divider = *DividerOf(value);
         } else if (key == "title") {
             scene.title = value;
         } else {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "view/compare_state.h"
 #include "view/parameters.h"
 
 namespace terrella {
@@ -34,7 +35,8 @@ struct Scene {
     bool coverage = false;
     bool overlays = false;
     std::optional<ScenePixel> probe;
-    std::string title;  // optional; shown to whoever opens it
+    CompareState compare;  // a file without it: off, the divider in the middle, nearest
+    std::string title;     // optional; shown to whoever opens it
     std::string notes;
 
     friend bool operator==(const Scene&, const Scene&) = default;

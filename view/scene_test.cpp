@@ -18,6 +18,7 @@ Scene EveryFieldSet() {
     scene.coverage = true;
     scene.overlays = true;
     scene.probe = ScenePixel{658, 402};
+    scene.compare = {CompareMode::Difference, 300, TextureFilter::Bilinear};
     scene.title = "Holes at the rim";
     scene.notes = "Zoom in twice.\nThen \"Show coverage\".";
     return scene;
@@ -35,6 +36,27 @@ TEST(SceneFile, AMissingFieldKeepsItsDefaultAndUnknownKeysAreIgnored) {
     EXPECT_EQ(ReadScene(R"({"terrella-scene": 1, "parameters": {"beta-view": "-40", "zoom": "2"}, "later": [1]})",
                         "a.terrella"),
               expected);
+}
+
+TEST(SceneFile, CarriesTheCompareStateAndAnOlderFileReadsAsOff) {
+    for (const auto& [mode, modeName] : kCompareModes)
+        for (const auto& [filter, filterName] : kTextureFilters) {
+            Scene scene;
+            scene.compare = {mode, 1, filter};
+            const std::string text = WriteScene(scene);
+            EXPECT_NE(text.find(std::string("\"compare\": \"") + modeName + "\""), std::string::npos) << text;
+            EXPECT_NE(text.find(std::string("\"filter\": \"") + filterName + "\""), std::string::npos) << text;
+            EXPECT_EQ(ReadScene(text, "a.terrella").compare, scene.compare) << modeName << " " << filterName;
+        }
+    // Both ends of the divider's range travel.
+    for (const int divider : {0, kViewWidth}) {
+        Scene scene;
+        scene.compare.divider = divider;
+        EXPECT_EQ(ReadScene(WriteScene(scene), "a.terrella").compare.divider, divider);
+    }
+    const Scene older = ReadScene(R"({"terrella-scene": 1, "shows": {"coverage": true, "probe": null}})", "a.terrella");
+    EXPECT_EQ(older.compare.mode, CompareMode::Off);
+    EXPECT_EQ(older.compare, CompareState{});
 }
 
 TEST(SceneFile, AStateFileOpensAsItsParameters) {
@@ -82,6 +104,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "\"shows.probe\" must be a pixel [x, y] or null"},
         BadScene{"ProbeNegative", R"({"terrella-scene": 1, "shows": {"probe": [-1, 4]}})",
                  "\"shows.probe\" must be a pixel [x, y] or null"},
+        BadScene{"CompareUnknown", R"({"terrella-scene": 1, "shows": {"compare": "side by side"}})",
+                 "\"shows.compare\" must be off, divided or difference"},
+        BadScene{"CompareABoolean", R"({"terrella-scene": 1, "shows": {"compare": true}})",
+                 "\"shows.compare\" must be off, divided or difference"},
+        BadScene{"FilterCapitalised", R"({"terrella-scene": 1, "shows": {"filter": "Bilinear"}})",
+                 "\"shows.filter\" must be nearest or bilinear"},
+        BadScene{"DividerPastTheView", R"({"terrella-scene": 1, "shows": {"divider": 1025}})",
+                 "\"shows.divider\" must be a column from 0 to 1024"},
+        BadScene{"DividerNegative", R"({"terrella-scene": 1, "shows": {"divider": -1}})",
+                 "\"shows.divider\" must be a column from 0 to 1024"},
+        BadScene{"DividerFractional", R"({"terrella-scene": 1, "shows": {"divider": 512.5}})",
+                 "\"shows.divider\" must be a column from 0 to 1024"},
         BadScene{"TextureANumber", R"({"terrella-scene": 1, "texture": 7})", "\"texture\" must be a text"},
         BadScene{"VersionAText", R"({"terrella-scene": "1"})", "\"terrella-scene\" must be a version number"},
         BadScene{"LaterVersion", R"({"terrella-scene": 2})",
@@ -99,6 +133,10 @@ TEST(SceneLink, CarriesOnlyWhatDiffersFromTheDefaults) {
     scene.probe = ScenePixel{658, 402};
     scene.coverage = true;
     EXPECT_EQ(SceneFragment(scene), "alfa-view=30&beta-view=-20&coverage=1&probe=658,402");
+    scene.compare.mode = CompareMode::Divided;
+    EXPECT_EQ(SceneFragment(scene), "alfa-view=30&beta-view=-20&coverage=1&probe=658,402&compare=divided");
+    scene.compare = {CompareMode::Off, 0, TextureFilter::Bilinear};
+    EXPECT_EQ(SceneFragment(scene), "alfa-view=30&beta-view=-20&coverage=1&probe=658,402&divider=0&filter=bilinear");
 }
 
 TEST(SceneLink, ReadsBackWhatItWroteWhateverTheTexts) {
@@ -118,6 +156,17 @@ TEST(SceneLink, NamesTheKeysItDoesNotKnowAndReadsTheRest) {
     expected.parameters.AlfaView = "-5";
     EXPECT_EQ(linked.scene, expected);
     EXPECT_EQ(linked.unknownKeys, (std::vector<std::string>{"zoom", "probe", "lesson"}));
+}
+
+// A compare value that is not one of the names, or a column outside the view, is named as unknown.
+TEST(SceneLink, NamesACompareValueItCannotRead) {
+    const LinkedScene linked = ReadSceneFragment("compare=sideways&divider=1025&filter=bilinear&divider=-1&divider=9x");
+    Scene expected;
+    expected.compare.filter = TextureFilter::Bilinear;
+    EXPECT_EQ(linked.scene, expected);
+    EXPECT_EQ(linked.unknownKeys, (std::vector<std::string>{"compare", "divider", "divider", "divider"}));
+    EXPECT_EQ(ReadSceneFragment("divider=1024&compare=difference").scene.compare,
+              (CompareState{CompareMode::Difference, 1024, TextureFilter::Nearest}));
 }
 
 TEST(SceneLink, BytesThatAreNoUtf8AreSavedAsReplacementCharacters) {
