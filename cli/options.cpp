@@ -188,6 +188,7 @@ std::string ReadSceneFile(const std::string&, const std::string& value, Options&
         const std::size_t size = std::min(bytes.size(), kSceneMaxBytes + 1);
         const Scene scene = ReadScene(std::string_view(reinterpret_cast<const char*>(bytes.data()), size), value);
         options.parameters = scene.parameters;
+        options.compare = scene.compare;
         const std::filesystem::path folder = std::filesystem::path(value).parent_path();
         if (!scene.texture.empty()) options.texture = (folder / scene.texture).string();
         if (!scene.background.empty()) options.background = (folder / scene.background).string();
@@ -203,6 +204,32 @@ std::string ReadProbe(const std::string&, const std::string& value, Options& opt
         return "option --probe: " + Quoted(value) + " is not a pixel X,Y of the " + std::to_string(kViewWidth) + " x " +
                std::to_string(kViewHeight) + " view";
     options.probes.push_back(*pixel);
+    return "";
+}
+
+// One of a list's names (compare_state.h) into the options.
+template <class Value, std::size_t N>
+ReadValue NameInto(const NamedValue<Value> (&names)[N], std::function<Value&(Options&)> into) {
+    return [&names, into](const std::string& name, const std::string& value, Options& options) {
+        const std::optional<Value> named = ValueNamed(names, value);
+        if (!named) return "option " + name + ": " + Quoted(value) + " is not " + NamesText(names);
+        into(options) = *named;
+        return std::string();
+    };
+}
+
+std::string ReadCompare(const std::string& name, const std::string& value, Options& options) {
+    if (value.empty()) return "option " + name + " needs a file name";
+    options.compareOutput = value;
+    options.compare.mode = CompareMode::Divided;
+    return "";
+}
+
+std::string ReadDivider(const std::string&, const std::string& value, Options& options) {
+    const std::optional<int> column = WholeNumber(value);
+    if (!column || *column < 0 || *column > kViewWidth)
+        return "option --divider: " + Quoted(value) + " is not a column from 0 to " + std::to_string(kViewWidth);
+    options.compare.divider = *column;
     return "";
 }
 
@@ -266,6 +293,20 @@ const std::vector<OptionRow>& OptionTable() {
              "write the coverage map: how many texels each pixel got, holes\n"
              "in red (.bmp or .png); the state gains its figures",
              FileName(&Options::coverage)},
+            {"--mapping", "", "WAY",
+             "the picture written: forward (texel to pixel, as \"Start\"; the\n"
+             "default) or inverse (pixel to texel)",
+             NameInto<Mapping>(kMappings, [](Options& o) -> Mapping& { return o.mapping; }), Parsed::Run, true},
+            {"--filter", "", "KIND", "the inverse mapping's texels: nearest (default) or bilinear",
+             NameInto<TextureFilter>(kTextureFilters, [](Options& o) -> TextureFilter& { return o.compare.filter; })},
+            {"--compare", "", "FILE",
+             "also write the divided picture: forward left of the divider,\n"
+             "inverse from it on (.bmp or .png)",
+             ReadCompare},
+            {"--divider", "", "COLUMN",
+             "the divided picture's first inverse column, 0 to " + std::to_string(kViewWidth) + "\n(default " +
+                 std::to_string(CompareState{}.divider) + ")",
+             ReadDivider},
             {"--quiet", "-q", "", "no progress bar",
              [](const std::string&, const std::string&, Options& options) {
                  options.quiet = true;
@@ -319,6 +360,18 @@ std::string CombinationError(const Options& options, const Given& given) {
     for (const std::string option : {"--probe", "--coverage"})
         for (const std::string other : {"--frames", "--sun", "--look-at"})
             if (has(option) && has(other)) return option + " cannot be used with " + other;
+    if (!options.compareOutput.empty() && !IsSavablePictureName(options.compareOutput))
+        return "the compare file must end in .bmp or .png: " + options.compareOutput;
+    // The inverse mapping draws one plain view.
+    const bool inverse = options.mapping == Mapping::Inverse;
+    for (const std::string other : {"--frames", "--sun", "--look-at"}) {
+        if (has("--compare") && has(other)) return "--compare cannot be used with " + other;
+        if (inverse && has(other)) return "--mapping inverse cannot be used with " + other;
+    }
+    // The probes and the coverage watch the forward pass, which draws the picture written.
+    if (inverse)
+        for (const std::string option : {"--probe", "--coverage"})
+            if (has(option)) return option + " cannot be used with --mapping inverse";
     if (!options.animation.empty() && !AnimationKindOf(options.animation))
         return "the animation must end in .webp or .gif: " + options.animation;
     return "";

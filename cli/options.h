@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pictures/picture_folders.h"
+#include "view/compare_state.h"
 #include "view/parameters.h"
 #include "view/sun.h"
 #include "view/vector.h"
@@ -24,6 +25,12 @@ struct Options {
     std::vector<ScreenPoint> probes;  // --probe X,Y: pixels whose writes go into the state
     std::string coverage;             // optional coverage map: .bmp or .png
     std::string saveScene;            // optional: the view as a scene file (.terrella)
+    // The picture written to `output`: the pass's (forward) or the inverse mapping's.
+    Mapping mapping = Mapping::Forward;
+    // The inverse mapping's filter and the divider of the divided picture; the mode is
+    // "divided" once --compare is given, and travels with a scene.
+    CompareState compare;
+    std::string compareOutput;  // optional divided picture: .bmp or .png
     bool quiet = false;
 
     // Frames: frame k of `frames` turns the horizontal view and light angles by

@@ -11,6 +11,7 @@
 #include "numeric/error.h"
 #include "pictures/picture_file.h"
 #include "pictures/whole_file.h"
+#include "render/compare.h"
 #include "view/scene.h"
 #include "view/view_fields.h"
 
@@ -135,6 +136,7 @@ void SaveSceneFile(const Options& options) {
     scene.background = nameOf(options.background, options.shippedBackground);
     scene.coverage = !options.coverage.empty();
     if (!options.probes.empty()) scene.probe = ScenePixel{options.probes.front().X, options.probes.front().Y};
+    scene.compare = options.compare;
     WriteWholeFile(options.saveScene, WriteScene(scene));
 }
 
@@ -158,11 +160,26 @@ int RunRender(const Options& options, std::FILE* err) {
             ReadParameters(view, options.parameters);
             throw;
         }
-        if (inspected)
-            RenderView(view, options.parameters, pictures.ForRender(), host, counts, inspection);
-        else
-            RenderView(view, options.parameters, pictures.ForRender(), host, counts);
+        const bool inverse = options.mapping == Mapping::Inverse;
+        const bool compared = !options.compareOutput.empty();
+        if (!inverse || compared) {
+            if (inspected)
+                RenderView(view, options.parameters, pictures.ForRender(), host, counts, inspection);
+            else
+                RenderView(view, options.parameters, pictures.ForRender(), host, counts);
+        }
         host.Finish();
+        if (inverse && !compared) {
+            InverseView(view, options.parameters, pictures.ForRender(), options.compare.filter);
+        } else if (compared) {
+            // Its own view state: the forward picture stays for the divided one.
+            TDraw3D inverseView;
+            inverseView.InitPicture(kViewWidth, kViewHeight);
+            InverseView(inverseView, options.parameters, pictures.ForRender(), options.compare.filter);
+            SavePicture(DividedPicture(view.ViewPicture, inverseView.ViewPicture, options.compare.divider),
+                        options.compareOutput);
+            if (inverse) view = std::move(inverseView);
+        }
         WriteViewPicture(view, options.output);
         if (!options.coverage.empty()) {
             const Picture map = CoverageMap(inspection.coverage, view.ViewPicture);

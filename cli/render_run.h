@@ -14,7 +14,8 @@ int RunRender(const Options& options, std::FILE* err);
 
 // The view the options describe as a scene file (--save-scene), whole or not at all: the
 // texts, the pictures relative to the scene's folder (the shipped ones left unnamed), the
-// first probe and whether a coverage is drawn. Raises when it cannot be written.
+// first probe, whether a coverage is drawn and the compare state. Raises when it cannot be
+// written.
 void SaveSceneFile(const Options& options);
 
 // The texture and the background, loaded once for any number of renders.
