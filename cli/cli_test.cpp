@@ -399,6 +399,24 @@ TEST_F(CliTest, ASceneSavedDrawsTheSameBytesAndLaterOptionsOverrideIt) {
     EXPECT_NE(Bytes(Path("overridden.png")), Bytes(Path("saved.png")));
 }
 
+// The state file holds the texts as given, so it opens as a scene and draws the same view.
+TEST_F(CliTest, AStateFileOpensAsTheSceneItDrew) {
+    const QStringList typed{"--alfa-view", "30", "--beta-view", "-20", "--distance", "1e2", "--x1", "-4.50"};
+    ASSERT_EQ(Start(Inputs() + typed + QStringList{"--state", Path("drawn.json"), "-o", Path("drawn.png")}).exitCode,
+              0);
+    const QJsonObject parameters = ReadJson(Path("drawn.json"))["parameters"].toObject();
+    for (qsizetype i = 0; i < typed.size(); i += 2)
+        EXPECT_EQ(parameters[typed[i].mid(2)].toString(), typed[i + 1]) << typed[i].toStdString();
+    EXPECT_EQ(parameters["alfa-light"].toString(), "49");  // the defaults too: the whole panel
+
+    ASSERT_EQ(
+        Start(QStringList{"--scene", Path("drawn.json")} + Inputs() + QStringList{"-o", Path("opened.png")}).exitCode,
+        0);
+    EXPECT_EQ(Bytes(Path("opened.png")), Bytes(Path("drawn.png")));
+    ASSERT_EQ(Start(Inputs() + QStringList{"-o", Path("default.png")}).exitCode, 0);
+    EXPECT_NE(Bytes(Path("opened.png")), Bytes(Path("default.png")));
+}
+
 TEST_F(CliTest, ABadSceneIsAUsageErrorNamingTheFileAndThePlace) {
     QFile bad(Path("bad.terrella"));
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));

@@ -180,28 +180,23 @@ ViewParameters FrameParameters(const Options& options, int k) {
     return values;
 }
 
-std::string FrameStateFields(const Options& options, const std::vector<FrameRecord>& frames) {
-    std::string out = "\"frames\": [";
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        const FrameRecord& f = frames[i];
-        out += i == 0 ? "\n    {" : ",\n    {";
-        out += "\"alfa_view\": ";
-        out += JsonNumber(f.alfaView);
-        out += ", \"beta_view\": ";
-        out += JsonNumber(f.betaView);
-        out += ", \"alfa_light\": ";
-        out += JsonNumber(f.alfaLight);
-        out += ", \"rows\": " + std::to_string(f.counts.rows) + ", \"texels\": " + std::to_string(f.counts.texels) +
-               ", \"visible\": " + std::to_string(f.counts.visible) + "}";
+StateJsonValue FrameStateFields(const Options& options, const std::vector<FrameRecord>& frames) {
+    StateJsonValue out = StateJsonValue::object();
+    StateJsonValue list = StateJsonValue::array();
+    for (const FrameRecord& f : frames) {
+        StateJsonValue frame;
+        frame["alfa_view"] = f.alfaView;
+        frame["beta_view"] = f.betaView;
+        frame["alfa_light"] = f.alfaLight;
+        frame["rows"] = f.counts.rows;
+        frame["texels"] = f.counts.texels;
+        frame["visible"] = f.counts.visible;
+        list.push_back(std::move(frame));
     }
-    out += frames.empty() ? "]" : "\n  ]";
+    out["frames"] = std::move(list);
     if (options.sun) {
         const SubsolarPoint sun = SunOverhead(*options.sun);
-        out += ",\n  \"sun\": {\"lat\": ";
-        out += JsonNumber(sun.latitude);
-        out += ", \"lon\": ";
-        out += JsonNumber(sun.longitude);
-        out += "}";
+        out["sun"] = {{"lat", sun.latitude}, {"lon", sun.longitude}};
     }
     return out;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "cli/state_json.h"
 #include "render/render_pass.h"
 #include "view/parameters.h"
 
@@ -28,8 +29,8 @@ struct FrameRecord {
 };
 
 // The state file's extra fields for frames: "frames" (one object a frame) and, with --sun,
-// "sun"; each as `"name": value`, joined by ",\n  ".
-std::string FrameStateFields(const Options& options, const std::vector<FrameRecord>& frames);
+// "sun", as an object of them.
+StateJsonValue FrameStateFields(const Options& options, const std::vector<FrameRecord>& frames);
 
 // Returns the exit status as RunRender does: 0 done, 1 a frame or a file failed (the frames
 // written before it stay; no animation is written), its message on `err`.

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <string>
 
-#include "cli/json_text.h"
 #include "cli/state_inspection.h"
 #include "numeric/error.h"
 #include "pictures/picture_file.h"
@@ -46,50 +45,35 @@ private:
     bool drawn_ = false;
 };
 
-void AppendValue(std::string& out, double value) { AppendDouble(out, value); }
-void AppendValue(std::string& out, TVector value) { AppendList(out, {value.x, value.y, value.z}); }
-void AppendValue(std::string& out, TPoint2D value) { AppendList(out, {value.X, value.Y}); }
-void AppendValue(std::string& out, std::uint8_t value) { out += std::to_string(value); }
+StateJsonValue ValueJson(double value) { return value; }
+StateJsonValue ValueJson(TVector value) { return {value.x, value.y, value.z}; }
+StateJsonValue ValueJson(TPoint2D value) { return {value.X, value.Y}; }
+StateJsonValue ValueJson(std::uint8_t value) { return value; }
+
+// The texts as a scene holds them, so that a state file opens as a scene: the scene writer's
+// own "parameters", keys and all.
+StateJsonValue ParametersJson(const ParameterTexts& texts) {
+    Scene scene;
+    scene.parameters = texts;
+    return StateJsonValue::parse(WriteScene(scene)).at("parameters");
+}
 
 }  // namespace
 
-std::string JsonNumber(double value) {
-    std::string out;
-    AppendDouble(out, value);
-    return out;
-}
-
 std::string StateJson(const TDraw3D& v, const RenderCounts& counts, const std::string& error,
-                      const std::string& moreFields) {
-    std::string out = "{\n";
-    auto field = [&](const char* name) {
-        if (out.size() > 2) out += ",\n";
-        out += "  \"";
-        out += name;
-        out += "\": ";
-    };
+                      const ParameterTexts& texts, const StateJsonValue& moreFields) {
+    StateJsonValue out = StateJsonValue::object();
     ForEachViewField([&](const ViewField& f, auto member) {
-        if (!f.inStateFile) return;
-        field(f.name);
-        AppendValue(out, v.*member);
+        if (f.inStateFile) out[f.name] = ValueJson(v.*member);
     });
-    field("rows");
-    out += std::to_string(counts.rows);
-    field("texels");
-    out += std::to_string(counts.texels);
-    field("visible");
-    out += std::to_string(counts.visible);
-    field("error");
-    if (error.empty())
-        out += "null";
-    else
-        AppendString(out, error);
-    if (!moreFields.empty()) {
-        out += ",\n  ";
-        out += moreFields;
-    }
-    out += "\n}\n";
-    return out;
+    out["rows"] = counts.rows;
+    out["texels"] = counts.texels;
+    out["visible"] = counts.visible;
+    out["error"] = error.empty() ? StateJsonValue(nullptr) : StateJsonValue(error);
+    out["parameters"] = ParametersJson(texts);
+    if (moreFields.is_object()) out.update(moreFields);
+    // A message may quote bytes of a file name that are no UTF-8: written as U+FFFD.
+    return out.dump(2, ' ', false, StateJsonValue::error_handler_t::replace) + "\n";
 }
 
 InputPictures LoadInputPictures(const Options& options) {
@@ -102,15 +86,15 @@ InputPictures LoadInputPictures(const Options& options) {
 void WriteViewPicture(const TDraw3D& view, const std::string& fileName) { SavePicture(view.ViewPicture, fileName); }
 
 void WriteState(const std::string& fileName, const TDraw3D& view, const RenderCounts& counts, const std::string& error,
-                const std::string& moreFields) {
-    WriteWholeFile(fileName, StateJson(view, counts, error, moreFields));
+                const ParameterTexts& texts, const StateJsonValue& moreFields) {
+    WriteWholeFile(fileName, StateJson(view, counts, error, texts, moreFields));
 }
 
 int FinishRun(const Options& options, const TDraw3D& view, const RenderCounts& counts, std::string error,
-              const std::string& moreFields, std::FILE* err) {
+              const StateJsonValue& moreFields, std::FILE* err) {
     if (!options.state.empty()) {
         try {
-            WriteState(options.state, view, counts, error, moreFields);
+            WriteState(options.state, view, counts, error, options.parameters, moreFields);
         } catch (const Error& e) {
             if (error.empty())
                 error = e.what();
@@ -192,7 +176,7 @@ int RunRender(const Options& options, std::FILE* err) {
     }
     host.Finish();
     return FinishRun(options, view, counts, error,
-                     inspected ? InspectionStateFields(inspection, view.ViewPicture) : std::string(), err);
+                     inspected ? InspectionStateFields(inspection, view.ViewPicture) : StateJsonValue(), err);
 }
 
 }  // namespace terrella::cli

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/options.h"
+#include "cli/state_json.h"
 #include "render/render_view.h"
 
 namespace terrella::cli {
@@ -36,21 +37,18 @@ InputPictures LoadInputPictures(const Options& options);
 void WriteViewPicture(const TDraw3D& view, const std::string& fileName);
 // The state file (StateJson) into `fileName`, whole or not at all.
 void WriteState(const std::string& fileName, const TDraw3D& view, const RenderCounts& counts, const std::string& error,
-                const std::string& moreFields = {});
+                const ParameterTexts& texts, const StateJsonValue& moreFields = {});
 
 // The end of a run: the state file when one is asked for (its own failure reported too),
 // then the error on `err`. Returns the exit status: 0 done, 1 an error.
 int FinishRun(const Options& options, const TDraw3D& view, const RenderCounts& counts, std::string error,
-              const std::string& moreFields, std::FILE* err);
+              const StateJsonValue& moreFields, std::FILE* err);
 
 // The state file's text: the view-state fields marked for it in view/view_fields.h, in the
-// list's order, then the counts; doubles with 17 significant digits; `error` is null or the
-// message that ended the run. `moreFields`, when not empty, follows as it stands:
-// `"name": value` pairs joined by a comma, a line break and two spaces.
+// list's order, then the counts; `error` is null or the message that ended the run; then
+// "parameters", the texts as given, as a scene holds them (so the file opens as a scene).
+// The fields of `moreFields`, an object when not null, follow as they stand.
 std::string StateJson(const TDraw3D& view, const RenderCounts& counts, const std::string& error,
-                      const std::string& moreFields = {});
-
-// A double as the state file writes it: 17 significant digits, "." whatever the locale.
-std::string JsonNumber(double value);
+                      const ParameterTexts& texts, const StateJsonValue& moreFields = {});
 
 }  // namespace terrella::cli

@@ -1,20 +1,18 @@
 #pragma once
 // The inspector's part of the state file: the probes' writes and the coverage's figures.
-#include <string>
-
+#include "cli/state_json.h"
 #include "render/inspection.h"
 
 namespace terrella::cli {
 
 // "probes": for each probed pixel, "pixel", "writes" in sweep order and "final", the pixel's
 // colour in `picture`; a pixel nothing was written to also tells whether it is a hole.
-std::string ProbesJson(const Inspection& inspection, const Picture& picture);
+StateJsonValue ProbesJson(const Inspection& inspection, const Picture& picture);
 
 // "coverage": {"holes", "written", "max", "histogram"}.
-std::string CoverageJson(const Coverage& coverage);
+StateJsonValue CoverageJson(const Coverage& coverage);
 
-// The state file's extra fields: "probes" (when a pixel was probed), then "coverage"; each as
-// `"name": value`, joined by ",\n  ".
-std::string InspectionStateFields(const Inspection& inspection, const Picture& picture);
+// The state file's extra fields: "probes" (when a pixel was probed), then "coverage".
+StateJsonValue InspectionStateFields(const Inspection& inspection, const Picture& picture);
 
 }  // namespace terrella::cli
