@@ -80,9 +80,17 @@ export function createInspector(link, overlay) {
     if (settled && !current() && !link.owes('probed')) ask(asked, false);
   });
   on('replaced', () => showBusy(link));
+  // A picture loaded without "Start": the view no longer shows the last pass of the pictures
+  // now loaded, and the probe asked again at once says so in the core's words. (A picture
+  // reloaded into a fresh worker comes without its pixels, and changes nothing.)
+  link.on('loaded', ({ error, rgba }) => {
+    if (asked && !error && rgba) ask(asked, false);
+  });
 
   return {
     armed: () => armed,
+    // The pixel probed and marked, {x, y}, or null.
+    probed: () => probed,
     probePixel(x, y) {
       setArmed(false);
       if (x < 0 || x >= VIEW_WIDTH || y < 0 || y >= VIEW_HEIGHT) return;

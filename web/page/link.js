@@ -7,6 +7,7 @@ const ANSWERS = { start: 'done', live: 'live', probe: 'probed', probeTexel: 'pro
 
 export function createLink(showError) {
   const pictures = { texture: null, background: null }; // {name, bytes} of the loaded files
+  const loading = {}; // {name, bytes} of a file sent to the worker and not answered yet
   const listeners = {};
   const owed = {};
   let worker;
@@ -45,16 +46,23 @@ export function createLink(showError) {
       for (const slot of ['texture', 'background']) {
         const picture = pictures[slot];
         if (picture) worker.postMessage({ type: 'load', slot, name: picture.name, bytes: picture.bytes.slice(), quiet: true });
+        // A load the old worker never answered goes to the new one, answered as it would have been.
+        const sent = loading[slot];
+        if (sent) worker.postMessage({ type: 'load', slot, name: sent.name, bytes: sent.bytes.slice() });
       }
       emit('replaced', { dropped });
     },
+    // The picture of `slot` the worker holds: {name, bytes} of its file, or null.
+    picture: (slot) => pictures[slot],
     // The worker keeps the old picture when the new one fails; so does the link.
     loadPicture(slot, name, bytes) {
       const copy = bytes.slice();
+      loading[slot] = { name, bytes: copy };
       worker.postMessage({ type: 'load', slot, name, bytes });
       const stop = link.on('loaded', (data) => {
         if (data.slot !== slot || data.name !== name) return;
         stop();
+        if (loading[slot]?.bytes === copy) delete loading[slot];
         if (!data.error) pictures[slot] = { name, bytes: copy };
       });
     },

@@ -14,6 +14,9 @@ import { createPictureForms } from './pictures.js';
 import { on } from './events.js';
 import { note } from './status.js';
 import { showLoading } from './loading.js';
+import { createScenes } from './scenes.js';
+import { createAddress } from './address.js';
+import { attachSceneControls } from './scene_controls.js';
 
 const SAMPLES = [
   ['background', 'Conus.png'],
@@ -74,13 +77,20 @@ async function main() {
     .querySelector('#Inspector thead tr')
     .append(...words.columns.map(({ caption, meaning }) => Object.assign(document.createElement('th'), { textContent: caption, title: meaning })));
   const overlay = createOverlay(link, words.coverageCounting);
-  attachHand(core, live, createInspector(link, overlay));
+  const inspector = createInspector(link, overlay);
+  attachHand(core, live, inspector);
 
   const samples = await Promise.all(SAMPLES.map(([, name]) => fetchSample(name)));
   SAMPLES.forEach(([slot, name], i) => samples[i] && link.loadPicture(slot, name, samples[i]));
+  const shipped = Object.fromEntries(SAMPLES.map(([slot, name], i) => [slot, samples[i] && { name, bytes: samples[i] }]));
+  const scenes = createScenes({ core, fields, link, pass, inspector, shipped, showError });
+  const address = createAddress(core, link, scenes);
+  attachSceneControls(core, scenes, address);
   note('ready', true);
   on('passended', ({ error }) => error || showLoading(''));
-  // The globe on arrival, drawn as "Start" draws it.
+  // The globe on arrival, drawn as "Start" draws it: the view its address (or the last
+  // visit) names.
+  address.arrive();
   if (samples.every(Boolean) || startedEarly) pass.start();
   live.drawWanted();
 }

@@ -20,6 +20,7 @@
 #include "view/gestures.h"
 #include "view/parameter_table.h"
 #include "view/parameters.h"
+#include "view/scene.h"
 #include "view/view_overlay.h"
 #include "view/view_size.h"
 
@@ -167,6 +168,70 @@ val ArrayOf(const std::vector<std::string>& texts) {
     val array = val::array();
     for (const std::string& text : texts) array.call<void>("push", text);
     return array;
+}
+
+// --- Scenes: the core reads and writes them (view/scene.h); the page only carries them.
+// A scene in the page: {parameters (the eight texts), texture, background (file names, ""
+// for the shipped pictures), coverage, overlays, probe ([x, y] or null), title, notes}.
+
+val ObjectOf(const Scene& scene) {
+    val object = val::object();
+    object.set("parameters", ObjectOf(scene.parameters));
+    object.set("texture", scene.texture);
+    object.set("background", scene.background);
+    object.set("coverage", scene.coverage);
+    object.set("overlays", scene.overlays);
+    object.set("probe", scene.probe ? NumbersOf({double(scene.probe->x), double(scene.probe->y)}) : val::null());
+    object.set("title", scene.title);
+    object.set("notes", scene.notes);
+    return object;
+}
+
+// A texts object with a text missing (or not a text) keeps that parameter's default.
+Scene SceneOf(const val& object) {
+    Scene scene;
+    const auto text = [](const val& from, const char* key, std::string& into) {
+        const val value = from[key];
+        if (value.isString()) into = value.as<std::string>();
+    };
+    const val parameters = object["parameters"];
+    if (!parameters.isUndefined() && !parameters.isNull())
+        for (const Parameter& p : kParameters) text(parameters, p.name, scene.parameters.*p.text);
+    text(object, "texture", scene.texture);
+    text(object, "background", scene.background);
+    text(object, "title", scene.title);
+    text(object, "notes", scene.notes);
+    scene.coverage = object["coverage"].isTrue();
+    scene.overlays = object["overlays"].isTrue();
+    const val probe = object["probe"];
+    if (probe.isArray() && probe["length"].as<int>() == 2)
+        scene.probe = ScenePixel{probe[0].as<int>(), probe[1].as<int>()};
+    return scene;
+}
+
+// A scene file's text, read as every front end reads it: {error} (the reader's message
+// naming the file and where) or {error: "", scene}.
+val ReadSceneText(const std::string& text, const std::string& fileName) {
+    val result = Outcome("");
+    try {
+        result.set("scene", ObjectOf(ReadScene(text, fileName)));
+    } catch (const Error& e) {
+        result.set("error", std::string(e.what()));
+    }
+    return result;
+}
+
+std::string WriteSceneText(const val& scene) { return WriteScene(SceneOf(scene)); }
+
+std::string SceneFragmentOf(const val& scene) { return SceneFragment(SceneOf(scene)); }
+
+// A link's fragment: {scene, unknownKeys}.
+val ReadFragment(const std::string& fragment) {
+    const LinkedScene linked = ReadSceneFragment(fragment);
+    val result = val::object();
+    result.set("scene", ObjectOf(linked.scene));
+    result.set("unknownKeys", ArrayOf(linked.unknownKeys));
+    return result;
 }
 
 // The view state of the pass, as lines of the inspector's header.
@@ -481,6 +546,11 @@ EMSCRIPTEN_BINDINGS(terrella) {
     // A pinch's stretch in wheel notches.
     emscripten::constant("zoomStep", kZoomStep);
     emscripten::function("inspectorWords", &InspectorWords);
+    emscripten::function("readScene", &ReadSceneText);
+    emscripten::function("writeScene", &WriteSceneText);
+    emscripten::function("sceneFragment", &SceneFragmentOf);
+    emscripten::function("readSceneFragment", &ReadFragment);
+    emscripten::constant("sceneMaxBytes", double(kSceneMaxBytes));
     emscripten::class_<Session>("Session")
         .constructor<>()
         .function("loadPicture", &Session::LoadPicture)
