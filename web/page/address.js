@@ -40,10 +40,9 @@ export function createAddress(core, link, scenes) {
   // A link's scene, and the keys in it this program does not know, named.
   function linked(fragment) {
     const { scene, unknownKeys } = core.readSceneFragment(fragment);
-    if (unknownKeys.length > 0) {
-      const keys = unknownKeys.map((key) => `"${key}"`).join(', ');
-      sayAboutScene(`The link's ${unknownKeys.length > 1 ? `keys ${keys} are` : `key ${keys} is`} not known here and ${unknownKeys.length > 1 ? 'were' : 'was'} ignored.`);
-    }
+    const keys = unknownKeys.map((key) => `"${key}"`).join(', ');
+    const many = unknownKeys.length > 1;
+    sayAboutScene(keys && `The link's ${many ? `keys ${keys} are` : `key ${keys} is`} not known here and ${many ? 'were' : 'was'} ignored.`);
     return scene;
   }
 

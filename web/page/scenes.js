@@ -116,15 +116,15 @@ export function createScenes({ core, fields, link, pass, inspector, shipped, sho
   // A scene file's text (or a parsed scene) named `fileName`: the core's reader, then the
   // pictures it names asked of the user.
   async function open(sceneOrText, fileName) {
-    let scene = sceneOrText;
-    if (typeof sceneOrText === 'string') {
-      const read = core.readScene(sceneOrText, fileName);
-      if (read.error) {
-        showError(read.error);
-        return false;
-      }
-      scene = read.scene;
+    // A scene given as an object is whole after the core has written and read it: what it
+    // leaves out keeps its default.
+    const text = typeof sceneOrText === 'string' ? sceneOrText : core.writeScene(sceneOrText);
+    const read = core.readScene(text, fileName);
+    if (read.error) {
+      showError(read.error);
+      return false;
     }
+    const scene = read.scene;
     const named = SLOTS.filter((slot) => scene[slot]);
     const given = named.length > 0 ? await askForPictures(fileName, scene) : {};
     const missing = named.filter((slot) => !given[slot]);

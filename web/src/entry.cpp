@@ -204,7 +204,7 @@ Scene SceneOf(const val& object) {
     scene.coverage = object["coverage"].isTrue();
     scene.overlays = object["overlays"].isTrue();
     const val probe = object["probe"];
-    if (probe.isArray() && probe["length"].as<int>() == 2)
+    if (probe.isArray() && probe["length"].as<int>() == 2 && probe[0].isNumber() && probe[1].isNumber())
         scene.probe = ScenePixel{probe[0].as<int>(), probe[1].as<int>()};
     return scene;
 }

@@ -62,7 +62,13 @@ test('the core as the page reaches it: a scene written and read again, a fragmen
   const rows = [
     ['defaults', sceneOf({})],
     ['texts as typed', sceneOf({ AlfaView: '30', BetaView: '-20', X1: '-4,25', D: '1e2' })],
-    ['pictures and shows', sceneOf({ AlfaLight: '100' }, { texture: 'maps/own.png', background: 'sky.bmp', coverage: true, overlays: true, probe: [658, 402], title: 'Hole', notes: 'at the rim' })],
+    [
+      'pictures and shows',
+      sceneOf(
+        { AlfaLight: '100' },
+        { texture: 'maps/own.png', background: 'sky.bmp', coverage: true, overlays: true, probe: [658, 402], title: 'Hole', notes: 'at the rim' },
+      ),
+    ],
   ];
   for (const [name, scene] of rows) {
     const read = core.readScene(core.writeScene(scene), 'round.terrella');
@@ -73,6 +79,10 @@ test('the core as the page reaches it: a scene written and read again, a fragmen
     assert.deepEqual(linked, { scene: { ...scene, texture: '', background: '', notes: '' }, unknownKeys: [] }, name);
   }
   assert.equal(core.sceneFragment(sceneOf({ AlfaView: '30', BetaView: '-20' })), 'alfa-view=30&beta-view=-20');
+  // terrella-render's state file opens as the scene of its texts.
+  const typed = { AlfaView: '30', D: '1e2', BetaLight: '-13' };
+  const { state } = renderNative(typed, ...pictures, ['--probe', '658,402']);
+  assert.deepEqual(core.readScene(JSON.stringify(state), 'state.json'), { error: '', scene: sceneOf(typed) });
   assert.match(core.readScene('{"terrella-scene": 1,\n  "parameters": [', 'bad.terrella').error, /"bad\.terrella".*line 2, column/);
 });
 
@@ -165,11 +175,28 @@ test('a bad scene changes nothing and says why: not JSON, a wrong type, an unkno
   const good = { 'terrella-scene': 1, parameters: { 'alfa-view': '60' } };
   const cases = [
     ['not JSON', 'broken.terrella', '{"terrella-scene": 1,\n  "parameters": {"alfa-view": "60",}}', /"broken\.terrella".*not JSON \(line 2, column/],
-    ['a wrong type', 'typed.terrella', JSON.stringify({ ...good, parameters: { 'alfa-view': 60 } }), /"typed\.terrella".*"parameters\.alfa-view" must be a text/],
+    [
+      'a wrong type',
+      'typed.terrella',
+      JSON.stringify({ ...good, parameters: { 'alfa-view': 60 } }),
+      /"typed\.terrella".*"parameters\.alfa-view" must be a text/,
+    ],
     ['an unknown version', 'future.terrella', JSON.stringify({ ...good, 'terrella-scene': 9 }), /"future\.terrella".*version 9/],
     ['too large', 'huge.terrella', JSON.stringify({ ...good, notes: 'x'.repeat(1100000) }), /"huge\.terrella".*larger than 1 MiB/],
-    ['a picture not given', 'asks.terrella', JSON.stringify({ ...good, background: 'sky.png' }), /"asks\.terrella" was not opened: the background "sky\.png" was not given/, 'cancel'],
-    ['not a picture', 'fake.terrella', JSON.stringify({ ...good, texture: 'fake.png' }), /"fake\.terrella" cannot use its texture "fake\.png": PNG image is not valid/, writeFile('fake.png', 'no picture')],
+    [
+      'a picture not given',
+      'asks.terrella',
+      JSON.stringify({ ...good, background: 'sky.png' }),
+      /"asks\.terrella" was not opened: the background "sky\.png" was not given/,
+      'cancel',
+    ],
+    [
+      'not a picture',
+      'fake.terrella',
+      JSON.stringify({ ...good, texture: 'fake.png' }),
+      /"fake\.terrella" cannot use its texture "fake\.png": PNG image is not valid/,
+      writeFile('fake.png', 'no picture'),
+    ],
   ];
   const page = await arrive(`${server.address}#alfa-view=20`);
   try {
