@@ -28,6 +28,14 @@ export function openScene(scene, fileName = 'scene') {
   return new Promise((resolve) => waiting.push(() => resolve(opener(scene, fileName))));
 }
 
+// Parts of the scene that other parts of the page keep (the compare state, for one): each
+// `current()` gives its fields of the scene on screen, `show(scene)` takes them from a scene
+// being opened, before its pass.
+const parts = [];
+export function addScenePart(part) {
+  parts.push(part);
+}
+
 // `shipped`: {texture, background}, each {name, bytes} of the sample picture, or null.
 export function createScenes({ core, fields, link, pass, inspector, shipped, showError }) {
   // The name a scene gives a picture: none for the shipped one (a picture with its bytes).
@@ -48,6 +56,7 @@ export function createScenes({ core, fields, link, pass, inspector, shipped, sho
       probe: probed ? [probed.x, probed.y] : null,
       title: '',
       notes: '',
+      ...Object.assign({}, ...parts.map((part) => part.current?.())),
     };
   }
 
@@ -91,6 +100,7 @@ export function createScenes({ core, fields, link, pass, inspector, shipped, sho
       box.dispatchEvent(new Event('change'));
     }
     probeAfterPass = scene.probe;
+    for (const part of parts) part.show?.(scene);
   }
 
   // Opens `scene` (parsed) with `pictures` ({texture, background}: {name, bytes}, or null

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -172,7 +173,8 @@ val ArrayOf(const std::vector<std::string>& texts) {
 
 // --- Scenes: the core reads and writes them (view/scene.h); the page only carries them.
 // A scene in the page: {parameters (the eight texts), texture, background (file names, ""
-// for the shipped pictures), coverage, overlays, probe ([x, y] or null), title, notes}.
+// for the shipped pictures), coverage, overlays, probe ([x, y] or null), compare ({mode,
+// divider, filter}, by the names of view/compare_state.h), title, notes}.
 
 val ObjectOf(const Scene& scene) {
     val object = val::object();
@@ -182,9 +184,22 @@ val ObjectOf(const Scene& scene) {
     object.set("coverage", scene.coverage);
     object.set("overlays", scene.overlays);
     object.set("probe", scene.probe ? NumbersOf({double(scene.probe->x), double(scene.probe->y)}) : val::null());
+    val compare = val::object();
+    compare.set("mode", std::string(NameOf(kCompareModes, scene.compare.mode)));
+    compare.set("divider", scene.compare.divider);
+    compare.set("filter", std::string(NameOf(kTextureFilters, scene.compare.filter)));
+    object.set("compare", compare);
     object.set("title", scene.title);
     object.set("notes", scene.notes);
     return object;
+}
+
+// A name of one of the core's lists (view/compare_state.h) into `into`; another is ignored.
+template <class Value, std::size_t N>
+void NamedInto(const val& from, const char* key, const NamedValue<Value> (&names)[N], Value& into) {
+    const val name = from[key];
+    if (!name.isString()) return;
+    if (const std::optional<Value> value = ValueNamed(names, name.as<std::string>())) into = *value;
 }
 
 // A texts object with a text missing (or not a text) keeps that parameter's default.
@@ -203,6 +218,12 @@ Scene SceneOf(const val& object) {
     text(object, "notes", scene.notes);
     scene.coverage = object["coverage"].isTrue();
     scene.overlays = object["overlays"].isTrue();
+    const val compare = object["compare"];
+    if (!compare.isUndefined() && !compare.isNull()) {
+        NamedInto(compare, "mode", kCompareModes, scene.compare.mode);
+        NamedInto(compare, "filter", kTextureFilters, scene.compare.filter);
+        if (compare["divider"].isNumber()) scene.compare.divider = compare["divider"].as<int>();
+    }
     const val probe = object["probe"];
     if (probe.isArray() && probe["length"].as<int>() == 2 && probe[0].isNumber() && probe[1].isNumber())
         scene.probe = ScenePixel{probe[0].as<int>(), probe[1].as<int>()};

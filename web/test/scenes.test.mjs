@@ -53,6 +53,7 @@ const sceneOf = (texts, more = {}) => ({
   coverage: false,
   overlays: false,
   probe: null,
+  compare: { mode: 'off', divider: 512, filter: 'nearest' },
   title: '',
   notes: '',
   ...more,
@@ -69,6 +70,7 @@ test('the core as the page reaches it: a scene written and read again, a fragmen
         { texture: 'maps/own.png', background: 'sky.bmp', coverage: true, overlays: true, probe: [658, 402], title: 'Hole', notes: 'at the rim' },
       ),
     ],
+    ['compared', sceneOf({}, { compare: { mode: 'divided', divider: 300, filter: 'bilinear' } })],
   ];
   for (const [name, scene] of rows) {
     const read = core.readScene(core.writeScene(scene), 'round.terrella');
