@@ -39,10 +39,13 @@ export function addScenePart(part) {
 // `shipped`: {texture, background}, each {name, bytes} of the sample picture, or null.
 export function createScenes({ core, fields, link, pass, inspector, shipped, showError }) {
   // The name a scene gives a picture: none for the shipped one (a picture with its bytes).
+  // The address follows every frame: each picture's bytes are compared once.
+  const isShipped = new WeakMap();
   function pictureName(slot) {
     const picture = link.picture(slot);
-    if (!picture || (shipped[slot] && sameBytes(picture.bytes, shipped[slot].bytes))) return '';
-    return picture.name;
+    if (!picture) return '';
+    if (!isShipped.has(picture)) isShipped.set(picture, Boolean(shipped[slot]) && sameBytes(picture.bytes, shipped[slot].bytes));
+    return isShipped.get(picture) ? '' : picture.name;
   }
 
   function current() {

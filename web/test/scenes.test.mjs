@@ -168,6 +168,13 @@ test('a scene saved and opened again: the same texts, shows and picture byte for
     } finally {
       await other.context().close();
     }
+
+    // A link cannot carry the own texture: the address edited opens with the shipped one.
+    const before = await counted(page, 'passes');
+    await page.evaluate(() => (location.hash = '#alfa-view=40'));
+    await fresh(page, 'passes', before);
+    assert.equal(await mark(page, 'texture'), 'EarthMap.png');
+    assert.equal(differingBytes(await canvasPixels(page), renderNative({ AlfaView: '40' }, ...pictures).rgba), 0);
   } finally {
     await context.close();
   }
