@@ -32,8 +32,8 @@ Picture Load(const QString& fileName) {
     return picture;
 }
 
-// A number as the state file writes it, 17 significant digits, so a single run reads back
-// the very double a frame used.
+// A number in 17 significant digits, so that a single run reads back the very double a frame
+// used, as the state file recorded it.
 QString Digits(double value) { return QString::number(value, 'g', 17); }
 
 class FramesTest : public CliTest {
