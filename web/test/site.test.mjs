@@ -255,6 +255,9 @@ test('the published page is installable, reloads offline with a working core, an
     await stopServer();
     await tab.reload();
     await loaded();
+    // The arrival's own pass first: its end, counted while "Start" below already ran, would
+    // let the view be read in the middle of that pass.
+    await tab.waitForFunction(() => Number(document.body.dataset.passes || 0) > 0, null, { timeout: 120000 });
     const passes = Number((await tab.evaluate(() => document.body.dataset.passes)) || 0);
     await tab.click('#Start_Button');
     await tab.waitForFunction((n) => Number(document.body.dataset.passes || 0) > n, passes, { timeout: 120000 });
