@@ -90,12 +90,21 @@ test('the core as the page reaches it: a scene written and read again, a fragmen
 
 test('a link opens on its view, drawn on arrival as terrella-render --scene draws it; unknown keys are named; the address follows without history entries', async () => {
   const sceneFile = writeFile('linked.terrella', core.writeScene(sceneOf({ AlfaView: '30', BetaView: '-20' })));
-  const page = await arrive(`${server.address}#alfa-view=30&beta-view=-20&light=up&zoom`);
+  const page = await arrive(`${server.address}#alfa-view=30&beta-view=-20&probe=658,402&light=up&zoom`);
   try {
     assert.equal(differingBytes(await canvasPixels(page), nativeScene(sceneFile)), 0, 'the arrival draws the linked view');
     assert.deepEqual(await shownTexts(page), { ...defaults, AlfaView: '30', BetaView: '-20' });
     assert.match(await note(page), /"light", "zoom" are not known here and were ignored/);
-    await page.waitForFunction(() => location.hash === '#alfa-view=30&beta-view=-20');
+    // The probed pixel is probed in the picture drawn: terrella-render's journey.
+    await countAbove(page, 'probes', 0);
+    const journey = await page.$$eval('#Inspector tbody tr', (rows) => rows.map((row) => [Number(row.cells[0].textContent), Number(row.cells[1].textContent)]));
+    const native = renderNative({ AlfaView: '30', BetaView: '-20' }, ...pictures, ['--probe', '658,402']).state.probes[0].writes;
+    assert.deepEqual(
+      journey,
+      native.map((write) => [write.row, write.col]),
+    );
+    assert.ok(journey.length > 0);
+    await page.waitForFunction(() => location.hash === '#alfa-view=30&beta-view=-20&probe=658,402');
     const entries = await page.evaluate(() => history.length);
 
     // A key turns the globe: the address follows the live frame once the hand rests.
@@ -105,7 +114,7 @@ test('a link opens on its view, drawn on arrival as terrella-render --scene draw
     await fresh(page, 'frames', frames);
     const turned = (await shownTexts(page)).AlfaView;
     assert.notEqual(turned, '30');
-    await page.waitForFunction((alfa) => location.hash === `#alfa-view=${alfa}&beta-view=-20`, turned);
+    await page.waitForFunction((alfa) => location.hash === `#alfa-view=${alfa}&beta-view=-20&probe=658,402`, turned);
 
     // The user edits the address: that view opens, drawn as "Start" draws it.
     const passes = await counted(page, 'passes');
