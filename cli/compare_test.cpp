@@ -114,6 +114,27 @@ TEST_F(CompareCli, TheDividedPictureIsForwardLeftOfTheDividerAndInverseFromIt) {
     }
 }
 
+TEST_F(CompareCli, TheStateNamesTheMappingAndTheFilter) {
+    const struct {
+        QStringList options;
+        const char* mapping;
+        const char* filter;
+    } cases[] = {{{}, "forward", "nearest"},
+                 {{"--mapping", "inverse"}, "inverse", "nearest"},
+                 {{"--filter", "bilinear", "--compare", Path("c.png")}, "forward", "bilinear"},
+                 {{"--mapping", "inverse", "--filter", "bilinear"}, "inverse", "bilinear"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.join(' ').toStdString());
+        const Finished run =
+            Start(Arguments() + c.options + QStringList{"-o", Path("view.png"), "--state", Path("state.json")});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QJsonObject state = JsonOf(Path("state.json"));
+        EXPECT_EQ(state["mapping"].toString(), c.mapping);
+        EXPECT_EQ(state["filter"].toString(), c.filter);
+        EXPECT_TRUE(state["error"].isNull());
+    }
+}
+
 TEST_F(CompareCli, ASceneCarriesTheCompareState) {
     const QString scene = Path("compare.terrella");
     ASSERT_EQ(Start(Arguments() + QStringList{"--filter", "bilinear", "--divider", "300", "--compare",

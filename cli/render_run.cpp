@@ -93,8 +93,13 @@ void WriteState(const std::string& fileName, const TDraw3D& view, const RenderCo
 int FinishRun(const Options& options, const TDraw3D& view, const RenderCounts& counts, std::string error,
               const StateJsonValue& moreFields, std::FILE* err) {
     if (!options.state.empty()) {
+        // Which mapping drew the picture, and the inverse mapping's filter.
+        StateJsonValue fields = StateJsonValue::object();
+        fields["mapping"] = NameOf(kMappings, options.mapping);
+        fields["filter"] = NameOf(kTextureFilters, options.compare.filter);
+        if (moreFields.is_object()) fields.update(moreFields);
         try {
-            WriteState(options.state, view, counts, error, options.parameters, moreFields);
+            WriteState(options.state, view, counts, error, options.parameters, fields);
         } catch (const Error& e) {
             if (error.empty())
                 error = e.what();

@@ -39,8 +39,9 @@ void WriteViewPicture(const TDraw3D& view, const std::string& fileName);
 void WriteState(const std::string& fileName, const TDraw3D& view, const RenderCounts& counts, const std::string& error,
                 const ParameterTexts& texts, const StateJsonValue& moreFields = {});
 
-// The end of a run: the state file when one is asked for (its own failure reported too),
-// then the error on `err`. Returns the exit status: 0 done, 1 an error.
+// The end of a run: the state file when one is asked for, with the mapping and the filter
+// before `moreFields` (its own failure reported too), then the error on `err`. Returns the
+// exit status: 0 done, 1 an error.
 int FinishRun(const Options& options, const TDraw3D& view, const RenderCounts& counts, std::string error,
               const StateJsonValue& moreFields, std::FILE* err);
 
