@@ -19,6 +19,7 @@
 #include "pictures/whole_file.h"
 #include "windows/application.h"
 #include "windows/background_window.h"
+#include "windows/compare_view.h"
 #include "windows/inspector.h"
 #include "windows/texture_window.h"
 #include "windows/view_window.h"
@@ -131,6 +132,7 @@ Scene TScenes::Current(const QString& sceneFolder) const {
     scene.coverage = view_.Inspector->CoverageAction->isChecked();
     scene.overlays = view_.Inspector->OverlaysAction->isChecked();
     if (const auto probed = view_.Inspector->ProbedPixel()) scene.probe = ScenePixel{probed->X, probed->Y};
+    scene.compare = view_.Compare->State();
     return scene;
 }
 
@@ -163,6 +165,7 @@ void TScenes::Show(const Scene& scene, const QString& sceneFolder) {
     panel_.SetParameterFields(p);
     view_.Inspector->CoverageAction->setChecked(scene.coverage);
     view_.Inspector->OverlaysAction->setChecked(scene.overlays);
+    view_.Compare->SetState(scene.compare);
     panel_.Plocha();
     if (scene.probe) view_.Inspector->ProbePixel(ScreenPoint{scene.probe->x, scene.probe->y});
 }

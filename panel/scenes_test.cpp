@@ -16,6 +16,7 @@
 #include "testsupport/desktop_fixture.h"
 #include "windows/application.h"
 #include "windows/background_window.h"
+#include "windows/compare_view.h"
 #include "windows/inspector.h"
 #include "windows/texture_window.h"
 #include "windows/view_window.h"
@@ -66,6 +67,8 @@ TEST_F(Scenes, ASavedSceneOpensToTheSameTextsPicturesAndView) {
     Control_Panel->SetY2();
     Control_Panel->Plocha();
     Draw3D->Inspector->OverlaysAction->setChecked(true);
+    const CompareState compared{CompareMode::Difference, 300, TextureFilter::Bilinear};
+    Draw3D->Compare->SetState(compared);
     const ParameterTexts texts = Control_Panel->ParameterFields();
     const QString y2 = Control_Panel->EditY2->text();
     const Picture view = Draw3D->View.ViewPicture;
@@ -77,9 +80,11 @@ TEST_F(Scenes, ASavedSceneOpensToTheSameTextsPicturesAndView) {
     const auto json = nlohmann::json::parse(saved.readAll().toStdString());
     EXPECT_EQ(json["texture"], "own texture.png");  // beside the scene
     EXPECT_FALSE(json.contains("background"));      // the shipped one
+    EXPECT_EQ(json["shows"]["compare"], "difference");
 
     scenes->Reset();
     EXPECT_EQ(Control_Panel->ParameterFields(), ParameterTexts{});
+    EXPECT_EQ(Draw3D->Compare->State(), CompareState{});
     EXPECT_TRUE(FormOfTexture->Image1->Bitmap() == Uniform(200, 100, {0, 200, 0}));
     EXPECT_FALSE(Draw3D->View.ViewPicture == view);
 
@@ -88,6 +93,7 @@ TEST_F(Scenes, ASavedSceneOpensToTheSameTextsPicturesAndView) {
     EXPECT_EQ(Control_Panel->ParameterFields(), texts);
     EXPECT_EQ(Control_Panel->EditY2->text(), y2);
     EXPECT_TRUE(Draw3D->Inspector->OverlaysAction->isChecked());
+    EXPECT_EQ(Draw3D->Compare->State(), compared);
     EXPECT_TRUE(Draw3D->View.ViewPicture == view);
 }
 

@@ -104,4 +104,25 @@ std::vector<std::string> CoverageFigureLines(const Coverage::Statistics& s) {
             "largest count: " + std::to_string(s.max), "mean count over written pixels: " + FixedText(s.mean, 3)};
 }
 
+std::vector<JourneyLine> JourneyLines(const PixelJourney& j, Digits digits) {
+    std::vector<JourneyLine> lines = {{"pixel", PixelText(j.pixel)},
+                                      {"picture-plane point of its centre", PointText(j.plane, digits)}};
+    if (!j.onGlobe) {
+        lines.push_back({"outside the globe's disc: the background", RgbText(j.colour)});
+        return lines;
+    }
+    lines.push_back({"sphere point P, on the eye's side", VectorText(j.point, digits)});
+    lines.push_back({"longitude °", NumberText(LongitudeDegrees(j.phi), digits)});
+    lines.push_back({"latitude °", NumberText(Degrees(j.theta), digits)});
+    lines.push_back({"weights along longitude, latitude", NumberText(j.wx, digits) + ", " + NumberText(j.wy, digits)});
+    for (int k = 0; k < j.texelCount; ++k) {
+        const WeightedTexel& t = j.texels[std::size_t(k)];
+        lines.push_back({"texel row " + std::to_string(t.row) + ", column " + std::to_string(t.column),
+                         "weight " + NumberText(t.weight, digits) + ": " + RgbText(t.colour)});
+    }
+    lines.push_back({j.texelCount > 1 ? "blended texel colour" : "texel colour", RgbText(j.texel)});
+    lines.push_back({"colour, shaded", RgbText(j.colour)});
+    return lines;
+}
+
 }  // namespace terrella

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "render/inspection.h"
+#include "render/inverse_mapping.h"
 
 namespace terrella {
 
@@ -96,5 +97,17 @@ std::string TexelVerdict(const TexelProbe& probe);
 inline constexpr const char* kCoverageTitle = "Texels written to each pixel";
 inline constexpr const char* kCoverageCounting = "Counting the texels of the last pass…";
 std::vector<std::string> CoverageFigureLines(const Coverage::Statistics& figures);
+
+// --- One pixel's journey through the inverse mapping (inverse_mapping.h), pixel to texel.
+inline constexpr const char* kJourneyTitle = "The inverse mapping of one pixel: pixel to texel";
+
+struct JourneyLine {
+    std::string step;   // what the number is
+    std::string value;  // the journey's own number
+};
+// The pixel, the picture-plane point of its centre, then (on the globe) the sphere point,
+// its longitude and latitude, the weights, each texel taken with its weight and colour, the
+// filtered colour and the colour shaded; off the globe, the background's colour.
+std::vector<JourneyLine> JourneyLines(const PixelJourney& journey, Digits digits = Digits::All);
 
 }  // namespace terrella

@@ -6,6 +6,7 @@
 
 #include "view/view_fields.h"
 #include "windows/background_window.h"
+#include "windows/compare_view.h"
 #include "windows/overlay_layer.h"
 #include "windows/texture_window.h"
 #include "windows/view_window.h"
@@ -150,6 +151,12 @@ void TInspector::Answer() {
     landed_.reset();
     answered_ = window_.View;
     answerStale_ = false;
+    if (probed_ && window_.Compare && window_.Compare->OnInverseSide(*probed_)) {
+        // Right of the divider the view shows the inverse mapping: its pixel's one journey.
+        Window->ShowJourney(window_.View, window_.Compare->JourneyOf(*probed_));
+        Layer->update();
+        return;
+    }
     if (!Inspect(inspection, pass, message)) {
         Window->ShowMessage(message);
     } else if (probed_) {

@@ -109,6 +109,7 @@ TInspectorWindow::TInspectorWindow()
                                          "Ctrl+C and \"Copy\" always take every digit.")
                               .arg(kReadableDigits));
     connect(AllDigits, &QCheckBox::toggled, this, [this] {
+        if (journey_) ShowJourneyText();
         FitColumns();
         Writes->viewport()->update();
     });
@@ -234,6 +235,7 @@ void TInspectorWindow::Present() {
 }
 
 void TInspectorWindow::ShowPixel(const TDraw3D& view, const PixelProbe& probe, bool hole) {
+    journey_.reset();
     ShowState(view);
     ShowVisits(probe.writes);
     Verdict->setText(Text(PixelVerdict(probe, hole)));
@@ -241,6 +243,7 @@ void TInspectorWindow::ShowPixel(const TDraw3D& view, const PixelProbe& probe, b
 }
 
 void TInspectorWindow::ShowTexel(const TDraw3D& view, const TexelProbe& probe) {
+    journey_.reset();
     ShowState(view);
     ShowVisits(probe.visits);
     Verdict->setText(Text(TexelVerdict(probe)));
@@ -248,11 +251,28 @@ void TInspectorWindow::ShowTexel(const TDraw3D& view, const TexelProbe& probe) {
 }
 
 void TInspectorWindow::ShowMessage(const QString& message) {
+    journey_.reset();
     State->clear();
     Writes->clearContents();
     Writes->setRowCount(0);
     Verdict->setText(message);
     Present();
+}
+
+void TInspectorWindow::ShowJourney(const TDraw3D& view, const PixelJourney& journey) {
+    journey_ = journey;
+    ShowState(view);
+    Writes->clearContents();
+    Writes->setRowCount(0);
+    ShowJourneyText();
+    Present();
+}
+
+void TInspectorWindow::ShowJourneyText() {
+    QString text = Text(kJourneyTitle);
+    for (const JourneyLine& line : JourneyLines(*journey_, AllDigits->isChecked() ? Digits::All : Digits::Readable))
+        text += QStringLiteral("\n%1: %2").arg(Text(line.step), Text(line.value));
+    Verdict->setText(text);
 }
 
 }  // namespace terrella

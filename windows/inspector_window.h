@@ -9,7 +9,10 @@
 #include <QTableWidget>
 #include <QWidget>
 
+#include <optional>
+
 #include "render/inspection.h"
+#include "render/inverse_mapping.h"
 
 namespace terrella {
 
@@ -28,6 +31,8 @@ public:
     void ShowPixel(const TDraw3D& view, const PixelProbe& probe, bool hole);
     // Where the texel went, each time the sweep reached it.
     void ShowTexel(const TDraw3D& view, const TexelProbe& probe);
+    // A pixel of the inverse mapping: its one journey, pixel to texel, in the verdict's place.
+    void ShowJourney(const TDraw3D& view, const PixelJourney& journey);
     // No inspection to show, and why.
     void ShowMessage(const QString& message);
 
@@ -49,9 +54,11 @@ private:
     void ShowState(const TDraw3D& view);
     void ShowVisits(const std::vector<TexelVisit>& visits);
     void FitColumns();
+    void ShowJourneyText();
     // Shown, placed beside the parent the first time.
     void Present();
     bool placed_ = false;
+    std::optional<PixelJourney> journey_;  // the journey shown, for "All digits"
 };
 
 }  // namespace terrella

@@ -9,6 +9,7 @@
 #include "pictures/qt_picture.h"
 #include "windows/application.h"
 #include "windows/background_window.h"
+#include "windows/compare_view.h"
 #include "windows/form_font.h"
 #include "windows/inspector.h"
 #include "windows/texture_window.h"
@@ -45,6 +46,7 @@ TViewWindow::TViewWindow()
       Image(new TImage(Panel, &View.ViewPicture)),
       MemoryImage(new TImage(Panel)),
       Inspector(nullptr),
+      Compare(nullptr),
       ContextMenu(new QMenu(this)) {
     setWindowTitle(QStringLiteral("3-D View Window "));
     setFont(FormFont(10));
@@ -74,6 +76,11 @@ TViewWindow::TViewWindow()
     ContextMenu->addAction(Inspector->InspectAction);
     ContextMenu->addAction(Inspector->CoverageAction);
     ContextMenu->addAction(Inspector->OverlaysAction);
+    Compare = new TCompareView(*this);
+    ContextMenu->addSeparator();
+    ContextMenu->addAction(Compare->CompareAction);
+    ContextMenu->addAction(Compare->DifferenceAction);
+    ContextMenu->addAction(Compare->BilinearAction);
     // The picture windows lie under the view, where their places put them; "Load…", a drop
     // and Ctrl+click on a texel need them in front.
     ContextMenu->addSeparator();

@@ -16,6 +16,7 @@
 
 namespace terrella {
 
+class TCompareView;
 class TInspector;
 
 class TViewWindow : public QWidget {
@@ -27,6 +28,7 @@ public:
     TImage* Image;          // shows View.ViewPicture, its pixel (0, 0) at window pixel (1, 1)
     TImage* MemoryImage;    // hidden; no operation uses it
     TInspector* Inspector;  // probes, coverage and overlays, drawn over Image
+    TCompareView* Compare;  // the forward and the inverse picture together, drawn over Image
 
     // View.InitPicture, and Panel and Image given the picture's size (no longer filling
     // the window).
