@@ -17,7 +17,9 @@ export function showBusy(link) {
   document.body.classList.toggle('busy', link.owes('probed') > 0 || link.owes('covered') > 0);
 }
 
-export function createInspector(link, overlay) {
+// `compare` (compare.js) tells where the view shows the inverse mapping: a pixel there shows
+// its one journey, pixel to texel, instead of the texels the pass wrote to it.
+export function createInspector(link, overlay, compare) {
   let armed = false; // "Inspect pixel": the next click probes
   let asked = null; // the last probe asked: {type, x, y} or {type, column, row}
   let askedId = 0; // answers to earlier questions are not shown
@@ -74,6 +76,14 @@ export function createInspector(link, overlay) {
     showCurrency();
     count('probes');
   });
+  link.on('journeyed', ({ id, result }) => {
+    if (id !== askedId) return;
+    answeredFor = viewVersion();
+    const lines = result.lines || [];
+    showProbe({ message: result.message, verdict: [result.title, ...lines.map(({ step, value }) => `${step}: ${value}`)].join('\n') }, asked.fresh);
+    showCurrency();
+    count('journeys');
+  });
   on('viewchanged', showCurrency);
   // Asked again of the picture the view now shows, once no pass or frame is under way.
   on('activity', ({ settled }) => {
@@ -96,7 +106,8 @@ export function createInspector(link, overlay) {
       if (x < 0 || x >= VIEW_WIDTH || y < 0 || y >= VIEW_HEIGHT) return;
       probed = { x, y };
       landed = null;
-      ask({ type: 'probe', x, y }, true);
+      const inverseFrom = compare?.inverseFrom();
+      ask({ type: inverseFrom !== null && inverseFrom !== undefined && x >= inverseFrom ? 'journey' : 'probe', x, y }, true);
     },
   };
 }

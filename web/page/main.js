@@ -9,6 +9,7 @@ import { createPass } from './pass.js';
 import { createLive } from './live.js';
 import { attachHand } from './hand.js';
 import { createOverlay } from './overlay.js';
+import { createCompare } from './compare.js';
 import { createInspector } from './inspector.js';
 import { createPictureForms } from './pictures.js';
 import { on } from './events.js';
@@ -77,7 +78,8 @@ async function main() {
     .querySelector('#Inspector thead tr')
     .append(...words.columns.map(({ caption, meaning }) => Object.assign(document.createElement('th'), { textContent: caption, title: meaning })));
   const overlay = createOverlay(link, words.coverageCounting);
-  const inspector = createInspector(link, overlay);
+  const compare = createCompare(link);
+  const inspector = createInspector(link, overlay, compare);
   attachHand(core, live, inspector);
 
   const samples = await Promise.all(SAMPLES.map(([, name]) => fetchSample(name)));

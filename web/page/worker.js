@@ -82,6 +82,14 @@ function coverage(view) {
   self.postMessage({ type: 'covered', view, result, rgba }, rgba ? [rgba.buffer] : []);
 }
 
+// The inverse mapping of the view shown (or the difference picture), as RGBA; `view` names
+// the picture it is for.
+function compare({ view, filter, difference }) {
+  const result = session.compare(filter, difference);
+  const rgba = result.message ? null : session.compareRgba().slice();
+  self.postMessage({ type: 'compared', view, difference, result, rgba }, rgba ? [rgba.buffer] : []);
+}
+
 function load({ slot, name, bytes, quiet }, core) {
   const error = loadPicture(core, session, slot, name, bytes, decode);
   if (error || quiet) {
@@ -101,5 +109,7 @@ self.onmessage = async ({ data }) => {
   else if (data.type === 'probe') self.postMessage({ type: 'probed', id: data.id, result: session.probePixel(data.x, data.y) });
   else if (data.type === 'probeTexel') self.postMessage({ type: 'probed', id: data.id, result: session.probeTexel(data.column, data.row) });
   else if (data.type === 'coverage') coverage(data.view);
+  else if (data.type === 'compare') compare(data);
+  else if (data.type === 'journey') self.postMessage({ type: 'journeyed', id: data.id, result: session.journey(data.x, data.y) });
   else if (data.type === 'overlay') self.postMessage({ type: 'overlaid', view: data.view, overlay: session.overlay() });
 };

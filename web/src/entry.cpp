@@ -15,6 +15,7 @@
 #include "numeric/number_text.h"
 #include "pictures/bitmap_decoder.h"
 #include "pictures/picture_rules.h"
+#include "render/compare.h"
 #include "render/inspection.h"
 #include "render/inspection_text.h"
 #include "render/render_view.h"
@@ -301,6 +302,19 @@ val CoverageLegend() {
     return legend;
 }
 
+// The difference picture's legend: label and colour of each class, in order.
+val DifferenceLegend() {
+    val legend = val::array();
+    for (const DifferenceLegendEntry& entry : kDifferenceLegend) {
+        val item = val::object();
+        item.set("label", std::string(entry.label));
+        item.set("colour", ColourOf(entry.colour));
+        item.set("dimmed", entry.kind == DifferenceClass::Same);
+        legend.call<void>("push", item);
+    }
+    return legend;
+}
+
 // The inspector's fixed words: the table's columns (caption and meaning), the state's title,
 // the coverage legend's title and its word while it is counted.
 val InspectorWords() {
@@ -491,7 +505,74 @@ public:
         rgba_ = RgbaOf(CoverageMap(inspection.coverage, pass.view.ViewPicture));
         return result;
     }
-    // The last coverage map as RGBA, valid until the next call.
+    // Compare: the inverse mapping of the view shown, from the view state its pass left,
+    // with the filter named ("nearest", "bilinear"). {message} when there is none, else the
+    // inverse picture as RGBA (compareRgba()); with `difference`, the difference picture
+    // instead, with {holes, differs} and its legend.
+    val Compare(const std::string& filterName, bool difference) {
+        val result = val::object();
+        result.set("message", std::string());
+        result.set("legend", DifferenceLegend());
+        if (!SweepFinished(view_)) {
+            result.set("message", std::string(kNoFinishedPass));
+            return result;
+        }
+        filter_ = ValueNamed(kTextureFilters, filterName).value_or(TextureFilter::Nearest);
+        inverse_ = PassInputsOf(view_);
+        inverse_.InitPicture(view_.ViewPicture.Width(), view_.ViewPicture.Height());
+        inverseValid_ = false;
+        try {
+            InversePass(inverse_, texture_, texture_.Width(), texture_.Height(), background_, filter_, &inverseTables_);
+        } catch (const Error& e) {
+            result.set("message", std::string(e.what()));
+            return result;
+        } catch (const std::bad_alloc&) {
+            result.set("message", std::string(kOutOfMemory));
+            return result;
+        }
+        inverseValid_ = true;
+        if (!difference) {
+            rgba_ = RgbaOf(inverse_.ViewPicture);
+            return result;
+        }
+        Inspection inspection(view_.ViewPicture.Width(), view_.ViewPicture.Height());
+        InspectedPass pass;
+        const std::string reason = InspectedHere(inspection, pass);
+        result.set("message", reason);
+        if (!reason.empty()) return result;
+        const DifferenceCounts counts =
+            CountDifferences(pass.view, view_.ViewPicture, inverse_.ViewPicture, inspection.coverage);
+        result.set("holes", double(counts.holes));
+        result.set("differs", double(counts.differs));
+        rgba_ = RgbaOf(DifferencePicture(pass.view, view_.ViewPicture, inverse_.ViewPicture, inspection.coverage));
+        return result;
+    }
+
+    // One pixel's journey through the inverse mapping of the last Compare: {message} when
+    // there is none, else {title, lines: [{step, value}]} (every digit).
+    val Journey(int x, int y) {
+        val result = val::object();
+        result.set("message", std::string());
+        if (!inverseValid_ || x < 0 || y < 0 || x >= inverse_.ViewPicture.Width() ||
+            y >= inverse_.ViewPicture.Height()) {
+            result.set("message", std::string(kNoFinishedPass));
+            return result;
+        }
+        const PixelJourney journey =
+            InverseJourney(inverse_, texture_, texture_.Width(), texture_.Height(), background_, filter_, {x, y});
+        result.set("title", std::string(kJourneyTitle));
+        val lines = val::array();
+        for (const JourneyLine& line : JourneyLines(journey)) {
+            val item = val::object();
+            item.set("step", line.step);
+            item.set("value", line.value);
+            lines.call<void>("push", item);
+        }
+        result.set("lines", lines);
+        return result;
+    }
+
+    // The last coverage map or compare picture as RGBA, valid until the next call.
     val CoverageRgba() { return val(emscripten::typed_memory_view(rgba_.size(), rgba_.data())); }
 
 private:
@@ -547,6 +628,11 @@ private:
     Picture texture_, background_;
     RenderCounts counts_;
     SweepTablesCache tables_;  // the angles' tables, from one render to the next
+    // The inverse mapping of the last Compare, for the journeys.
+    TDraw3D inverse_;
+    bool inverseValid_ = false;
+    TextureFilter filter_ = TextureFilter::Nearest;
+    SweepTablesCache inverseTables_;
     std::vector<std::uint8_t> rgba_;
 };
 
@@ -586,7 +672,10 @@ EMSCRIPTEN_BINDINGS(terrella) {
         .function("probeTexel", &Session::ProbeTexel)
         .function("overlay", &Session::Overlay)
         .function("coverage", &Session::CoverageOfView)
-        .function("coverageRgba", &Session::CoverageRgba);
+        .function("coverageRgba", &Session::CoverageRgba)
+        .function("compare", &Session::Compare)
+        .function("compareRgba", &Session::CoverageRgba)
+        .function("journey", &Session::Journey);
 }
 
 }  // namespace terrella::web

@@ -544,3 +544,107 @@ test("Show overlays draws the core's axes over the view", async () => {
   }
   await page.uncheck('#ShowOverlays');
 });
+
+// --- Compare. What the view shows: the view canvas left of the divider, the inverse layer
+// from it on (its clip), read back as one picture.
+async function dividedPixels() {
+  const base64 = await page.evaluate(() => {
+    const forward = document.getElementById('Image').getContext('2d').getImageData(0, 0, 1024, 768).data;
+    const layer = document.getElementById('Inverse');
+    const inverse = layer.getContext('2d').getImageData(0, 0, 1024, 768).data;
+    const divider = Number(document.getElementById('Divider').getAttribute('aria-valuenow'));
+    // Shown, and clipped at the divider.
+    const clip = /^inset\(0(?:px)? 0(?:px)? 0(?:px)? ([\d.]+)%\)$/.exec(layer.style.clipPath);
+    if (layer.hidden || !clip || Math.abs(Number(clip[1]) - (100 * divider) / 1024) > 1e-3) return '';
+    const data = forward.slice();
+    for (let i = 0; i < data.length; i += 4) if ((i / 4) % 1024 >= divider) data.set(inverse.subarray(i, i + 4), i);
+    let text = '';
+    for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
+    return btoa(text);
+  });
+  return new Uint8Array(Buffer.from(base64, 'base64'));
+}
+
+// terrella-render's divided picture of the fields shown, as RGBA.
+function nativeDivided(texts, options) {
+  const file = path.join(os.tmpdir(), `terrella-divided-${process.pid}.png`);
+  const native = renderNative(texts, ...defaultPictures, ['--compare', file, ...options]);
+  assert.equal(native.error, '');
+  const png = decodePng(fs.readFileSync(file));
+  fs.rmSync(file);
+  const rgba = new Uint8Array(1024 * 768 * 4);
+  for (let i = 0, o = 0; o < rgba.length; i += png.channels, o += 4) rgba.set([png.data[i], png.data[i + 1], png.data[i + 2], 255], o);
+  return { rgba, forward: native.rgba };
+}
+
+const compared = async () => Number((await page.evaluate(() => document.body.dataset.compared)) || 0);
+async function comparedAfter(count) {
+  await page.waitForFunction((n) => Number(document.body.dataset.compared || 0) > n && document.body.dataset.compare.endsWith(' shown'), count, {
+    timeout: 300000,
+  });
+}
+const dividerColumn = async () => Number(await page.getAttribute('#Divider', 'aria-valuenow'));
+
+test("Compare shows terrella-render's divided picture; the mouse and the keys move the divider", async () => {
+  await resetFields();
+  await pressStartAndWait();
+  const before = await compared();
+  await page.check('#Compare');
+  await comparedAfter(before);
+  const texts = await shownTexts();
+  assert.equal(await dividerColumn(), 512);
+  const middle = nativeDivided(texts, []);
+  assertSamePixels(await dividedPixels(), middle.rgba);
+  // The view canvas keeps the forward pass.
+  assertSamePixels(await canvasPixels(), middle.forward);
+
+  // Dragged by its grab area: the globe does not turn.
+  const box = await page.locator('#Divider').boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + 300);
+  await page.mouse.down();
+  await page.mouse.move(...(await onPage(300, 300)), { steps: 5 });
+  await page.mouse.up();
+  assert.equal(await dividerColumn(), 300);
+  assert.deepEqual(await shownTexts(), texts);
+  await page.focus('#Divider');
+  await page.keyboard.press('ArrowRight');
+  await page.keyboard.press('Shift+ArrowLeft');
+  assert.equal(await dividerColumn(), 291);
+  assertSamePixels(await dividedPixels(), nativeDivided(texts, ['--divider', '291']).rgba);
+
+  await page.check('#Bilinear');
+  await page.waitForFunction(() => document.body.dataset.compare === 'divided 291 bilinear shown', null, { timeout: 300000 });
+  assertSamePixels(await dividedPixels(), nativeDivided(texts, ['--divider', '291', '--filter', 'bilinear']).rgba);
+  await page.uncheck('#Bilinear');
+});
+
+test('with Compare on, a drag turns the globe and both sides follow the frame', async () => {
+  const before = await compared();
+  await drag([700, 400], [760, 380]);
+  await comparedAfter(before);
+  const texts = await shownTexts();
+  assert.notEqual(texts.AlfaView, defaults.AlfaView);
+  assertSamePixels(await dividedPixels(), nativeDivided(texts, ['--divider', String(await dividerColumn())]).rgba);
+});
+
+test('the difference view and the journey of a pixel of the inverse side', async () => {
+  await page.focus('#Divider');
+  await page.keyboard.press('Home'); // the divider at the left edge: all inverse
+  assert.equal(await dividerColumn(), 0);
+  const before = Number((await page.evaluate(() => document.body.dataset.journeys)) || 0);
+  await page.click('#Image', { position: { x: 658, y: 402 }, modifiers: ['Control'] });
+  await page.waitForFunction((n) => Number(document.body.dataset.journeys || 0) > n, before, { timeout: 120000 });
+  const verdict = await page.textContent('#Inspector .verdict');
+  assert.match(verdict, /^The inverse mapping of one pixel: pixel to texel\npixel: \(658, 402\)\n/);
+  assert.match(verdict, /\ntexel row \d+, column \d+: weight 1: \d+, \d+, \d+\n/);
+
+  const differences = await compared();
+  await page.check('#Difference');
+  await comparedAfter(differences);
+  assert.equal(await page.isHidden('#Divider'), true);
+  const figures = await page.textContent('#DifferenceLegend .figures');
+  assert.match(figures, /^\d+ holes, \d+ other pixels coloured differently$/);
+  await page.uncheck('#Compare');
+  assert.equal(await page.isChecked('#Difference'), false);
+  assert.equal(await page.isHidden('#Inverse'), true);
+});
