@@ -1,11 +1,14 @@
-// The inspector's words: numbers for the eye rounded, "." in any locale, and longitudes as a
-// globe is read.
+// The inspector's words: numbers for the eye rounded, "." in any locale, longitudes as a
+// globe is read, and a pixel's inverse journey step by step.
 #include "render/inspection_text.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "testsupport/comma_locale.h"
 
@@ -89,6 +92,47 @@ TEST(InspectionText, CellsKeepEveryDigitOrRoundAll) {
     EXPECT_EQ(readable[2], "-130.817");
     EXPECT_EQ(readable[7], all[7]);
     EXPECT_EQ(all[10], "-0.99");
+}
+
+// A hand-made journey: every number in its line, each texel named with its weight and colour.
+TEST(InspectionText, AJourneyNamesEveryStepAndEachTexelWithItsWeight) {
+    PixelJourney j;
+    j.pixel = {700, 400};
+    j.plane = {0.25, -0.5};
+    j.onGlobe = true;
+    j.point = {1.5, -1, 0.75};
+    j.phi = 3 * double(kPi) / 2;  // 270°: -90 as the inspector reads longitudes
+    j.theta = double(kPi) / 6;
+    j.wx = 0.25;
+    j.wy = 0.5;
+    j.texelCount = 2;
+    j.texels[0] = {10, 20, 0.75, {1, 2, 3}};
+    j.texels[1] = {10, 21, 0.25, {4, 5, 6}};
+    j.texel = {2, 3, 4};
+    j.colour = {9, 8, 7};
+    const std::vector<JourneyLine> lines = JourneyLines(j);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"pixel", "(700, 400)"},
+        {"picture-plane point of its centre", "(0.25, -0.5)"},
+        {"sphere point P, on the eye's side", "(1.5, -1, 0.75)"},
+        {"longitude °", "-90"},
+        {"latitude °", NumberText(Degrees(double(kPi) / 6))},
+        {"weights along longitude, latitude", "0.25, 0.5"},
+        {"texel row 10, column 20", "weight 0.75: 1, 2, 3"},
+        {"texel row 10, column 21", "weight 0.25: 4, 5, 6"},
+        {"blended texel colour", "2, 3, 4"},
+        {"colour, shaded", "9, 8, 7"},
+    };
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        EXPECT_EQ(lines[k].step, expected[k].first) << k;
+        EXPECT_EQ(lines[k].value, expected[k].second) << k;
+    }
+    // Off the globe: the pixel, its point and the background's colour, nothing more.
+    j.onGlobe = false;
+    const std::vector<JourneyLine> off = JourneyLines(j);
+    ASSERT_EQ(off.size(), 3u);
+    EXPECT_EQ(off[2].value, "9, 8, 7");
 }
 
 }  // namespace
