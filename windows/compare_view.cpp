@@ -1,6 +1,5 @@
 #include "windows/compare_view.h"
 
-#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
