@@ -7,14 +7,12 @@
 // desktop); the report's benchmark index of this machine tells what to set (bench/README.md).
 import fs from 'node:fs';
 import path from 'node:path';
-import { spawn } from 'node:child_process';
-import { fileURLToPath } from 'node:url';
 import * as chromeLauncher from 'chrome-launcher';
 import lighthouse from 'lighthouse';
 import desktopConfig from 'lighthouse/core/config/desktop-config.js';
 import * as constants from 'lighthouse/core/config/constants.js';
+import { CHROMIUM, CHROMIUM_ARGS, serve } from '../../web/test/browser.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
 const folder = path.resolve(process.argv[2] || 'build/web-dist');
 const runs = Number(process.argv[3] || 3);
 const slowdown = process.env.CPU_SLOWDOWN ? Number(process.env.CPU_SLOWDOWN) : undefined;
@@ -28,14 +26,7 @@ const mobileConfig =
 const reports = path.join(path.dirname(folder), 'web-audit');
 fs.mkdirSync(reports, { recursive: true });
 
-const server = spawn(process.execPath, [path.join(here, '../../web/serve.mjs'), folder, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-const address = await new Promise((resolve, reject) => {
-  server.stdout.on('data', (chunk) => {
-    const found = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(chunk));
-    if (found) resolve(found[0]);
-  });
-  server.on('exit', () => reject(new Error('the server ended')));
-});
+const { address, stop } = await serve(folder);
 
 const timings = {
   'first-contentful-paint': 'FCP',
@@ -54,18 +45,7 @@ try {
     const results = [];
     for (let run = 0; run < runs; run++) {
       // A fresh browser each run: nothing cached, no service worker yet, as on a first visit.
-      const chrome = await chromeLauncher.launch({
-        chromePath: '/usr/bin/chromium',
-        chromeFlags: [
-          '--headless=new',
-          '--no-sandbox',
-          '--disable-gpu',
-          '--no-first-run',
-          '--disable-background-networking',
-          '--disable-component-update',
-          '--disable-sync',
-        ],
-      });
+      const chrome = await chromeLauncher.launch({ chromePath: CHROMIUM, chromeFlags: ['--headless=new', ...CHROMIUM_ARGS] });
       try {
         const result = await lighthouse(address, { port: chrome.port, output: ['json', 'html'], logLevel: 'error' }, config);
         fs.writeFileSync(path.join(reports, `${formFactor}-${run + 1}.html`), result.report[1]);
@@ -97,5 +77,5 @@ try {
   }
   console.log(`Reports: ${reports}`);
 } finally {
-  server.kill();
+  stop();
 }

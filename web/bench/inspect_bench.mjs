@@ -7,10 +7,9 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { spawn } from 'node:child_process';
-import { createRequire } from 'node:module';
 import { root, webDir } from '../test/support.mjs';
+import { launchWithProfile } from '../test/browser.mjs';
 
-const { chromium } = createRequire(import.meta.url)('playwright-core');
 const RUNS = Number(process.env.RUNS || 5);
 const DRAG_SECONDS = Number(process.env.DRAG_SECONDS || 5);
 
@@ -22,19 +21,8 @@ const address = await new Promise((resolve) => {
   });
 });
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'terrella-bench-'));
-const browser = await chromium.launchPersistentContext(profile, {
-  executablePath: '/usr/bin/chromium',
-  headless: true,
+const browser = await launchWithProfile(profile, {
   viewport: { width: 1400, height: 900 },
-  args: [
-    '--no-sandbox',
-    '--disable-gpu',
-    '--disable-quic',
-    '--no-first-run',
-    '--disable-background-networking',
-    '--disable-component-update',
-    '--disable-sync',
-  ],
 });
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const count = (name) => page.evaluate((key) => Number(document.body.dataset[key] || 0), name);

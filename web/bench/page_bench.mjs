@@ -10,10 +10,9 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { spawn } from 'node:child_process';
-import { createRequire } from 'node:module';
 import { root, webDir } from '../test/support.mjs';
+import { launchWithProfile } from '../test/browser.mjs';
 
-const { chromium } = createRequire(import.meta.url)('playwright-core');
 const RUNS = Number(process.env.RUNS || 7);
 
 const server = spawn(process.execPath, [path.join(root, 'web/serve.mjs'), webDir, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
@@ -24,20 +23,7 @@ const address = await new Promise((resolve) => {
   });
 });
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'terrella-bench-'));
-const browser = await chromium.launchPersistentContext(profile, {
-  executablePath: '/usr/bin/chromium',
-  headless: true,
-  args: [
-    '--no-sandbox',
-    '--disable-gpu',
-    '--disable-quic',
-    '--no-first-run',
-    '--disable-background-networking',
-    '--disable-component-update',
-    '--disable-sync',
-    ...(process.env.CHROMIUM_FLAGS ? process.env.CHROMIUM_FLAGS.split(' ') : []),
-  ],
-});
+const browser = await launchWithProfile(profile, {}, process.env.CHROMIUM_FLAGS ? process.env.CHROMIUM_FLAGS.split(' ') : []);
 
 // The processor time, in ms, of every worker thread of our Chromium so far.
 const TICK_MS = 10; // USER_HZ is 100 on Linux

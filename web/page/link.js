@@ -5,7 +5,8 @@ import { emit } from './events.js';
 // The answer each question is owed.
 const ANSWERS = { start: 'done', live: 'live', probe: 'probed', probeTexel: 'probed', coverage: 'covered', overlay: 'overlaid' };
 
-export function createLink(showError) {
+// `module`: the compiled core, which every worker instantiates.
+export function createLink(module, showError) {
   const pictures = { texture: null, background: null }; // {name, bytes} of the loaded files
   const loading = {}; // {name, bytes} of a file sent to the worker and not answered yet
   const listeners = {};
@@ -19,6 +20,13 @@ export function createLink(showError) {
       for (const listener of listeners[data.type] || []) listener(data);
     };
     worker.onerror = (event) => showError(event.message || 'The render worker failed');
+    worker.postMessage({ type: 'core', module });
+  }
+
+  // A picture's file to the worker, handed over rather than cloned: the page keeps its own.
+  function sendPicture(slot, { name, bytes }, quiet = false) {
+    const handed = bytes.slice();
+    worker.postMessage({ type: 'load', slot, name, bytes: handed, quiet }, [handed.buffer]);
   }
 
   const link = {
@@ -31,6 +39,10 @@ export function createLink(showError) {
       const answer = ANSWERS[message.type];
       if (answer) owed[answer] = (owed[answer] || 0) + 1;
       worker.postMessage(message, transfer);
+    },
+    // A picture buffer the page is done with, back to the worker to fill again.
+    spare(rgba) {
+      if (rgba) worker.postMessage({ type: 'spare', rgba }, [rgba.buffer]);
     },
     // How many answers of `type` are owed; with no type, whether any is.
     owes(type) {
@@ -45,10 +57,9 @@ export function createLink(showError) {
       startWorker();
       for (const slot of ['texture', 'background']) {
         const picture = pictures[slot];
-        if (picture) worker.postMessage({ type: 'load', slot, name: picture.name, bytes: picture.bytes.slice(), quiet: true });
+        if (picture) sendPicture(slot, picture, true);
         // A load the old worker never answered goes to the new one, answered as it would have been.
-        const sent = loading[slot];
-        if (sent) worker.postMessage({ type: 'load', slot, name: sent.name, bytes: sent.bytes.slice() });
+        if (loading[slot]) sendPicture(slot, loading[slot]);
       }
       emit('replaced', { dropped });
     },
@@ -58,7 +69,7 @@ export function createLink(showError) {
     loadPicture(slot, name, bytes) {
       const copy = bytes.slice();
       loading[slot] = { name, bytes: copy };
-      worker.postMessage({ type: 'load', slot, name, bytes });
+      sendPicture(slot, loading[slot]);
       const stop = link.on('loaded', (data) => {
         if (data.slot !== slot || data.name !== name) return;
         stop();

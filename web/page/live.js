@@ -22,19 +22,22 @@ export function createLive(link, fields, pass, showError) {
   }
 
   // The wished frame, unless one is drawn or a "Start" pass runs (it follows their end).
+  function sendWanted() {
+    if (!live.wanted || live.inFlight || pass.running()) return;
+    // An inspection's answer would be of a picture the frame replaces: it is dropped, and
+    // asked again once the hand rests.
+    if (link.owes()) link.replace();
+    const texts = live.wanted;
+    live.wanted = null;
+    const error = fields.show(texts);
+    if (error) report(error);
+    live.drawn = texts;
+    live.inFlight = true;
+    link.send({ type: 'live', texts: parameterTexts() });
+  }
+
   function drawWanted() {
-    if (live.wanted && !live.inFlight && !pass.running()) {
-      // An inspection's answer would be of a picture the frame replaces: it is dropped, and
-      // asked again once the hand rests.
-      if (link.owes()) link.replace();
-      const texts = live.wanted;
-      live.wanted = null;
-      const error = fields.show(texts);
-      if (error) report(error);
-      live.drawn = texts;
-      live.inFlight = true;
-      link.send({ type: 'live', texts: parameterTexts() });
-    }
+    sendWanted();
     if (live.dragging && !live.hand && !live.wanted && !live.inFlight) {
       live.dragging = false;
       const error = live.dragError;
@@ -46,12 +49,13 @@ export function createLive(link, fields, pass, showError) {
     emit('activity', { quiet, settled: quiet && !live.dragging });
   }
 
-  link.on('live', ({ bgr, stride, error }) => {
-    showFrame(bgr, stride);
-    link.send({ type: 'spare', bgr }, [bgr.buffer]);
+  link.on('live', ({ rgba, error }) => {
     live.inFlight = false;
-    count('frames');
     if (error) report(error);
+    // The next wish is on its way to the worker while this frame goes onto the canvas.
+    sendWanted();
+    link.spare(showFrame(rgba));
+    count('frames');
     drawWanted();
   });
   on('passended', drawWanted);

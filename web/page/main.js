@@ -18,6 +18,8 @@ import { showLoading } from './loading.js';
 import { createScenes } from './scenes.js';
 import { createAddress } from './address.js';
 import { attachSceneControls } from './scene_controls.js';
+import { compileCore, instantiateCore } from './core_module.js';
+import { setViewSize } from './view.js';
 
 const SAMPLES = [
   ['background', 'Conus.png'],
@@ -33,9 +35,10 @@ document.getElementById('Start_Button').addEventListener('click', () => {
   else startedEarly = true;
 });
 
+// The core compiled once (off the page's thread), for the worker and for the page.
 async function loadCore() {
-  const { default: createTerrella } = await import('./terrella_core.js');
-  return createTerrella({ locateFile: (file) => new URL(file, import.meta.url).href });
+  const [{ default: createTerrella }, module] = await Promise.all([import('./terrella_core.js'), compileCore()]);
+  return { module, core: () => instantiateCore(createTerrella, module) };
 }
 
 // The sample pictures' bytes, or null with the reason shown.
@@ -57,19 +60,31 @@ async function fetchSample(name) {
   return null;
 }
 
+// Lets the browser paint and answer input between the steps of getting ready: many short
+// tasks instead of one long one.
+const breathe = () => new Promise((resolve) => setTimeout(resolve));
+
 async function main() {
-  let core;
+  // The pictures come in while the core compiles.
+  const fetched = Promise.all(SAMPLES.map(([, name]) => fetchSample(name)));
+  let loaded;
   try {
-    core = await loadCore();
+    loaded = await loadCore();
   } catch (error) {
     showLoading(`Terrella's core could not be loaded (${error.message}). Reload the page; if this persists, rebuild it with "make web".`, true);
     return;
   }
+  // The worker makes its core from the same module while the page makes its own, for the
+  // view's size, the fields' rules, the hand and the inspector's words.
+  const link = createLink(loaded.module, showError);
+  const core = await loaded.core();
+  await breathe();
+  setViewSize(core.viewWidth, core.viewHeight);
   const fields = createFields(core, showError);
-  const link = createLink(showError);
   createPictureForms(link, showError);
-  pass = createPass(link, showError);
-  const live = createLive(link, fields, pass, showError);
+  const created = createPass(link, showError);
+  const live = createLive(link, fields, created, showError);
+  await breathe();
   // The inspector's fixed words, as the core writes them for the desktop too.
   const words = core.inspectorWords();
   document.querySelector('#Inspector .state .title').textContent = words.stateTitle;
@@ -81,9 +96,11 @@ async function main() {
   const compare = createCompare(link);
   const inspector = createInspector(link, overlay, compare);
   attachHand(core, live, inspector);
+  await breathe();
 
-  const samples = await Promise.all(SAMPLES.map(([, name]) => fetchSample(name)));
+  const samples = await fetched;
   SAMPLES.forEach(([slot, name], i) => samples[i] && link.loadPicture(slot, name, samples[i]));
+  pass = created;
   const shipped = Object.fromEntries(SAMPLES.map(([slot, name], i) => [slot, samples[i] && { name, bytes: samples[i] }]));
   const scenes = createScenes({ core, fields, link, pass, inspector, shipped, showError });
   const address = createAddress(core, link, scenes);

@@ -13,22 +13,22 @@ export function createPass(link, showError) {
   // A pass refreshes the view about twenty times in a few dozen milliseconds, faster than a
   // screen shows pictures: each refresh waits for the next display frame, where only the
   // newest is drawn, and the end of a pass draws at once. Turning every refresh into RGBA
-  // took the page's thread as long as the pass, on the core the worker needs.
+  // took the page's thread as long as the pass, on the core the worker needs (the worker
+  // now makes the RGBA, and drawing the newest only still spares the canvas's uploads).
   let waiting = null;
   function drawWaiting() {
     const frame = waiting;
     waiting = null;
     if (!frame) return;
-    showFrame(frame.bgr, frame.stride);
-    link.send({ type: 'spare', bgr: frame.bgr }, [frame.bgr.buffer]);
+    link.spare(showFrame(frame));
   }
 
   link.on('gauge', ({ visible }) => showGauge(visible));
   link.on('progress', ({ percent }) => setGauge(percent));
-  link.on('frame', ({ bgr, stride }) => {
-    if (waiting) link.send({ type: 'spare', bgr: waiting.bgr }, [waiting.bgr.buffer]);
+  link.on('frame', ({ rgba }) => {
+    if (waiting) link.spare(waiting);
     else requestAnimationFrame(drawWaiting);
-    waiting = { bgr, stride };
+    waiting = rgba;
   });
   link.on('done', ({ error, milliseconds }) => {
     drawWaiting();

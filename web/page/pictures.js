@@ -5,16 +5,17 @@ import { note } from './status.js';
 const FORMS = { texture: document.getElementById('FormOfTexture'), background: document.getElementById('FormOfBackGround') };
 
 export function createPictureForms(link, showError) {
-  link.on('loaded', ({ slot, name, error, width, height, rgba }) => {
+  link.on('loaded', ({ slot, name, error, width, height, bitmap }) => {
     if (error) {
       showError(error);
       return;
     }
-    if (!rgba) return; // a reload into a fresh worker: shown already
+    if (width === undefined) return; // a reload into a fresh worker: shown already
     const canvas = FORMS[slot].querySelector('canvas');
     canvas.width = width;
     canvas.height = height;
-    if (width > 0 && height > 0) canvas.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), width, height), 0, 0);
+    // The worker's bitmap is shown as it is: no pixel passes through the page's thread.
+    if (bitmap) canvas.getContext('bitmaprenderer').transferFromImageBitmap(bitmap);
     canvas.title = name;
     canvas.setAttribute('aria-label', `${slot === 'texture' ? 'Texture' : 'Background'}: ${name}, ${width} × ${height} pixels`);
     note(slot, name);

@@ -1,34 +1,45 @@
 // The view: the very bytes of the view picture, put on the canvas 1:1, and "Save view".
-import { encode } from './vendor/fast-png.js';
 import { emit } from './events.js';
 
 export const canvas = document.getElementById('Image');
-export const VIEW_WIDTH = canvas.width;
-export const VIEW_HEIGHT = canvas.height;
+const layers = [canvas, document.getElementById('Overlay')];
+// The view picture's size, the core's (setViewSize); the canvas's own until the core is in.
+export let VIEW_WIDTH = canvas.width;
+export let VIEW_HEIGHT = canvas.height;
 
 const context = canvas.getContext('2d');
-// What the canvas shows, as RGBA: white until the first pass, then each refresh's picture.
-const shown = new ImageData(VIEW_WIDTH, VIEW_HEIGHT);
-shown.data.fill(255);
-context.putImageData(shown, 0, 0);
+// What the canvas shows, as RGBA: null while it is white (until the first pass), then the
+// newest refresh's picture.
+let shown = null;
 
 // Counts the pictures the view has shown: what an inspection's answer is of.
 let version = 0;
 export const viewVersion = () => version;
 
-// A picture of the pass (BGR rows of `stride` bytes) onto the canvas.
-export function showFrame(bgr, stride) {
-  const rgba = shown.data;
-  for (let y = 0, out = 0; y < VIEW_HEIGHT; y++) {
-    for (let x = 0, at = y * stride; x < VIEW_WIDTH; x++, at += 3, out += 4) {
-      rgba[out] = bgr[at + 2];
-      rgba[out + 1] = bgr[at + 1];
-      rgba[out + 2] = bgr[at];
-    }
-  }
-  context.putImageData(shown, 0, 0);
+function whiten() {
+  context.fillStyle = '#fff';
+  context.fillRect(0, 0, VIEW_WIDTH, VIEW_HEIGHT);
+  shown = null;
+}
+whiten();
+
+export function setViewSize(width, height) {
+  VIEW_WIDTH = width;
+  VIEW_HEIGHT = height;
+  for (const layer of layers) Object.assign(layer, { width, height });
+  whiten();
+  fit();
+}
+
+// A picture of the pass (RGBA, made by the worker) onto the canvas. Returns the buffer of
+// the picture it replaces, for the worker to fill again.
+export function showFrame(rgba) {
+  const before = shown;
+  shown = rgba;
+  context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), VIEW_WIDTH, VIEW_HEIGHT), 0, 0);
   version++;
   emit('viewchanged');
+  return before;
 }
 
 // The point under a pointer in view-picture pixels (pixel centres at whole numbers),
@@ -39,13 +50,16 @@ export function viewPoint({ clientX, clientY }) {
 }
 
 // The view picture's own bytes as PNG, never read back from the canvas.
-function saveView() {
-  const rgb = new Uint8Array(VIEW_WIDTH * VIEW_HEIGHT * 3);
-  for (let i = 0, o = 0; o < rgb.length; i += 4, o += 3) {
-    rgb[o] = shown.data[i];
-    rgb[o + 1] = shown.data[i + 1];
-    rgb[o + 2] = shown.data[i + 2];
+// The picture on screen when asked; the PNG encoder is fetched on the first save, not with
+// the page.
+async function saveView() {
+  const rgb = new Uint8Array(VIEW_WIDTH * VIEW_HEIGHT * 3).fill(255);
+  for (let i = 0, o = 0; shown && o < rgb.length; i += 4, o += 3) {
+    rgb[o] = shown[i];
+    rgb[o + 1] = shown[i + 1];
+    rgb[o + 2] = shown[i + 2];
   }
+  const { encode } = await import('./vendor/fast-png.js');
   const png = encode({ width: VIEW_WIDTH, height: VIEW_HEIGHT, data: rgb, channels: 3, depth: 8 });
   const link = document.createElement('a');
   link.href = URL.createObjectURL(new Blob([png], { type: 'image/png' }));

@@ -5,27 +5,41 @@
 import createTerrella from './terrella_core.js';
 import { decode } from './vendor/fast-png.js';
 import { loadPicture } from './picture_files.js';
+import { instantiateCore } from './core_module.js';
 
+// The core arrives compiled, in the page's first message.
 let session;
-const ready = createTerrella({ locateFile: (file) => new URL(file, import.meta.url).href }).then((core) => {
+let viewSize;
+let arrived;
+const ready = new Promise((resolve) => (arrived = resolve)).then(async (module) => {
+  const core = await instantiateCore(createTerrella, module);
   session = new core.Session();
+  viewSize = { width: core.viewWidth, height: core.viewHeight };
   return core;
 });
 
-// The view picture's bytes as they are; the page turns them into RGBA and hands the buffer
-// back. Fresh memory costs a page fault per page, as much as the pass itself over a pass's
-// refreshes; the buffers handed back during a pass arrive before the next one starts.
+// The view picture as RGBA, ready for the page's canvas: the page's thread only puts it
+// there, and hands the buffer back once a newer one is shown. Fresh memory costs a page
+// fault per page, as much as the pass itself over a pass's refreshes; the buffers handed
+// back during a pass arrive before the next one starts.
 const spares = [];
-function viewCopy() {
-  const bytes = session.viewBytes();
-  const bgr = spares.length > 0 && spares.at(-1).length === bytes.length ? spares.pop() : new Uint8Array(bytes.length);
-  bgr.set(bytes);
-  return bgr;
+function viewRgba() {
+  const { width, height } = viewSize;
+  const bgr = session.viewBytes();
+  const stride = session.viewStride();
+  const size = width * height * 4;
+  const rgba = spares.length > 0 && spares.at(-1).byteLength === size ? spares.pop() : new Uint8Array(size);
+  const pixels = new Uint32Array(rgba.buffer);
+  // Little-endian words: red in the lowest byte, opaque alpha in the highest.
+  for (let y = 0, out = 0; y < height; y++) {
+    for (let at = y * stride, end = at + width * 3; at < end; at += 3) pixels[out++] = 0xff000000 | (bgr[at] << 16) | (bgr[at + 1] << 8) | bgr[at + 2];
+  }
+  return rgba;
 }
 
 function frame() {
-  const bgr = viewCopy();
-  self.postMessage({ type: 'frame', bgr, stride: session.viewStride() }, [bgr.buffer]);
+  const rgba = viewRgba();
+  self.postMessage({ type: 'frame', rgba }, [rgba.buffer]);
 }
 
 // A pass refreshes about twenty times in a few dozen milliseconds, faster than a screen
@@ -52,8 +66,8 @@ function refresher() {
 
 function liveFrame(texts) {
   const error = session.renderFrame(texts);
-  const bgr = viewCopy();
-  self.postMessage({ type: 'live', bgr, stride: session.viewStride(), error }, [bgr.buffer]);
+  const rgba = viewRgba();
+  self.postMessage({ type: 'live', rgba, error }, [rgba.buffer]);
 }
 
 function render(texts) {
@@ -90,19 +104,31 @@ function compare({ view, filter, difference }) {
   self.postMessage({ type: 'compared', view, difference, result, rgba }, rgba ? [rgba.buffer] : []);
 }
 
+// The picture's preview is made here, as a bitmap the page shows without touching a pixel;
+// made at once, so that the answers keep the order of the questions.
+function preview(slot, width, height) {
+  if (width === 0 || height === 0) return null;
+  const canvas = new OffscreenCanvas(width, height);
+  canvas.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(session.rgba(slot)), width, height), 0, 0);
+  return canvas.transferToImageBitmap();
+}
+
 function load({ slot, name, bytes, quiet }, core) {
   const error = loadPicture(core, session, slot, name, bytes, decode);
   if (error || quiet) {
     self.postMessage({ type: 'loaded', slot, name, error });
     return;
   }
-  const rgba = session.rgba(slot).slice();
-  self.postMessage({ type: 'loaded', slot, name, error, width: session.width(slot), height: session.height(slot), rgba }, [rgba.buffer]);
+  const width = session.width(slot);
+  const height = session.height(slot);
+  const bitmap = preview(slot, width, height);
+  self.postMessage({ type: 'loaded', slot, name, error, width, height, bitmap }, bitmap ? [bitmap] : []);
 }
 
 self.onmessage = async ({ data }) => {
+  if (data.type === 'core') arrived(data.module);
   const core = await ready;
-  if (data.type === 'spare') spares.push(data.bgr);
+  if (data.type === 'spare') spares.push(data.rgba);
   else if (data.type === 'load') load(data, core);
   else if (data.type === 'start') render(data.texts);
   else if (data.type === 'live') liveFrame(data.texts);

@@ -1,13 +1,14 @@
 // `make web-dist`: the built page (build/web) as a static host needs it, in build/web-dist.
 // Only the files the page reaches from index.html (no tests, no build files); names that
 // carry a hash of their content wherever the page refers to a file by a name it does not
-// show; the service worker that keeps the page offline; a gzip and a brotli copy of every
-// file that gets smaller compressed.
+// show; the scripts minified; the service worker that keeps the page offline; a gzip and a
+// brotli copy of every file that gets smaller compressed.
 // Usage: node dist.mjs PAGE_FOLDER OUT_FOLDER
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
+import { transformSync } from 'esbuild';
 import { hashedName } from './hashed_names.mjs';
 import { compressible } from './static_files.mjs';
 
@@ -105,6 +106,11 @@ export function buildDist(pageFolder, outFolder) {
   if (!entry.includes('</head>')) throw new Error(`${ENTRY} has no </head>`);
   contents.set(ENTRY, Buffer.from(entry.replace('</head>', `<script type="module" src="${REGISTRATION}"></script>\n</head>`)));
   contents.set(REGISTRATION, fs.readFileSync(path.join(here, REGISTRATION)));
+  // The scripts as a host serves them: minified (names and layout only; the same code).
+  for (const [file, bytes] of contents) {
+    if (file.endsWith('.js'))
+      contents.set(file, Buffer.from(transformSync(bytes.toString('utf8'), { loader: 'js', minify: true, legalComments: 'none' }).code));
+  }
   const files = renamed(contents, reachable(contents));
   files.push(serviceWorker(files));
 

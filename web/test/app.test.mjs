@@ -8,7 +8,7 @@ import { pathToFileURL } from 'node:url';
 import fs from 'node:fs';
 import { defaults, loadCore, renderNative, samples, webDir, decodePng } from './support.mjs';
 import { loadPicture } from '../page/picture_files.js';
-import { axeViolations, canvasPixels, countAbove, counted, differingBytes, launch, mark, openPage, serve, shownTexts } from './browser.mjs';
+import { axeViolations, canvasPixels, countAbove, counted, differingBytes, launch, mark, openPage, previewPixels, serve, shownTexts } from './browser.mjs';
 
 const core = await loadCore();
 const pictures = [path.join(samples, 'EarthMap.png'), path.join(samples, 'Conus.png')];
@@ -469,6 +469,47 @@ test('while the core loads the page says so, and a Start pressed meanwhile draws
     assert.equal(await counted(page, 'passes'), 1);
     assert.equal(await page.isHidden('#Loading'), true);
     assert.equal(differingBytes(await canvasPixels(page), renderNative({ AlfaView: '40' }, ...pictures).rgba), 0);
+  } finally {
+    await page.context().close();
+  }
+});
+
+test('the view takes its size from the core, whatever size the markup gives its canvases', async () => {
+  const page = await openPage(browser, SCREENS[0]);
+  try {
+    await page.route(server.address, async (route) => {
+      const response = await route.fetch();
+      const markup = (await response.text()).replaceAll('width="1024" height="768"', 'width="300" height="150"');
+      assert.match(markup, /<canvas id="Image" width="300" height="150"/);
+      await route.fulfill({ response, body: markup });
+    });
+    await page.goto(server.address);
+    await countAbove(page, 'passes', 0);
+    const sizes = await page.evaluate(() => ['Image', 'Overlay'].map((id) => [document.getElementById(id).width, document.getElementById(id).height]));
+    assert.deepEqual(sizes, [
+      [core.viewWidth, core.viewHeight],
+      [core.viewWidth, core.viewHeight],
+    ]);
+    assert.equal(differingBytes(await canvasPixels(page), defaultView), 0);
+  } finally {
+    await page.context().close();
+  }
+});
+
+test('the pictures are shown as the core holds them, each pixel', async () => {
+  const page = await arrive(SCREENS[0]);
+  try {
+    for (const [figure, file] of [
+      ['FormOfTexture', 'EarthMap.png'],
+      ['FormOfBackGround', 'Conus.png'],
+    ]) {
+      const session = new core.Session();
+      assert.equal(loadPicture(core, session, 'texture', file, new Uint8Array(fs.readFileSync(path.join(samples, file))), decodePng), '');
+      const shown = await previewPixels(page, figure);
+      assert.deepEqual([shown.width, shown.height], [session.width('texture'), session.height('texture')], file);
+      assert.equal(differingBytes(shown.rgba, session.rgba('texture')), 0, file);
+      session.delete();
+    }
   } finally {
     await page.context().close();
   }

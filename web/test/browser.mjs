@@ -22,20 +22,28 @@ export async function serve(folder = webDir) {
   return { address, stop: () => server.kill() };
 }
 
+// Debian's Chromium, and the options every launch of it takes here: the tests, the
+// benchmarks and the audit. No sandbox (it needs privileges a container lacks), no GPU, no
+// network of its own beyond the page's.
+export const CHROMIUM = '/usr/bin/chromium';
+export const CHROMIUM_ARGS = [
+  '--no-sandbox',
+  '--disable-gpu',
+  '--disable-quic',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+];
+
 export async function launch() {
-  return chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    args: [
-      '--no-sandbox',
-      '--disable-gpu',
-      '--disable-quic',
-      '--no-first-run',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-    ],
-  });
+  return chromium.launch({ executablePath: CHROMIUM, headless: true, args: CHROMIUM_ARGS });
+}
+
+// A browser with a profile of its own in `folder` (what installs, stays): Playwright's
+// `options`, with `extraArgs` after the usual ones.
+export async function launchWithProfile(folder, options = {}, extraArgs = []) {
+  return chromium.launchPersistentContext(folder, { executablePath: CHROMIUM, headless: true, ...options, args: [...CHROMIUM_ARGS, ...extraArgs] });
 }
 
 // A fresh page `width` x `height` CSS pixels, `zoom` device pixels a CSS pixel; a touch
@@ -57,6 +65,23 @@ export async function canvasPixels(page, id = 'Image') {
     return btoa(text);
   }, id);
   return new Uint8Array(Buffer.from(base64, 'base64'));
+}
+
+// What a picture's preview (the canvas in the figure `id`) shows, as {width, height, rgba}:
+// copied onto a canvas of the page's own, whatever way the preview was drawn.
+export async function previewPixels(page, id) {
+  const { width, height, base64 } = await page.evaluate((id) => {
+    const shown = document.querySelector(`#${id} canvas`);
+    const copy = document.createElement('canvas');
+    Object.assign(copy, { width: shown.width, height: shown.height });
+    const context = copy.getContext('2d');
+    context.drawImage(shown, 0, 0);
+    const data = context.getImageData(0, 0, copy.width, copy.height).data;
+    let text = '';
+    for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
+    return { width: copy.width, height: copy.height, base64: btoa(text) };
+  }, id);
+  return { width, height, rgba: new Uint8Array(Buffer.from(base64, 'base64')) };
 }
 
 export function differingBytes(actual, expected) {

@@ -5,13 +5,12 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { spawn } from 'node:child_process';
-import { createRequire } from 'node:module';
 import { loadPicture } from '../page/picture_files.js';
 import { decodePng, defaults, loadCore, renderNative, root, samples, webDir } from './support.mjs';
+import { launchWithProfile } from './browser.mjs';
 
 const core = await loadCore();
 
-const { chromium } = createRequire(import.meta.url)('playwright-core');
 let server, browser, page, address;
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'terrella-chromium-'));
 
@@ -24,20 +23,9 @@ before(async () => {
     });
     server.on('exit', () => reject(new Error('the server ended')));
   });
-  browser = await chromium.launchPersistentContext(profile, {
-    executablePath: '/usr/bin/chromium',
-    headless: true,
+  browser = await launchWithProfile(profile, {
     acceptDownloads: true,
     viewport: { width: 1400, height: 900 },
-    args: [
-      '--no-sandbox',
-      '--disable-gpu',
-      '--disable-quic',
-      '--no-first-run',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-    ],
   });
   page = browser.pages()[0] || (await browser.newPage());
   page.on('pageerror', (error) => console.error('page error:', error.message));

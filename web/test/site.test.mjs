@@ -7,12 +7,10 @@ import http from 'node:http';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { spawn } from 'node:child_process';
-import { createRequire } from 'node:module';
 import { buildDist } from '../site/dist.mjs';
 import { hashedName, isHashedName } from '../site/hashed_names.mjs';
 import { renderNative, root, samples, scratch, webDir } from './support.mjs';
-
-const { chromium } = createRequire(import.meta.url)('playwright-core');
+import { launchWithProfile } from './browser.mjs';
 
 // The built page copied with what a build folder may also hold, which a host must not get.
 const page = path.join(scratch, 'page');
@@ -74,6 +72,20 @@ test("names carry their content's hash, except the entry, the service worker and
       continue;
     }
     assert.equal(hashedName(file.replace(/\.[0-9a-f]{10}(\.\w+)$/, '$1'), bytes), file, `${file} is not named after its content`);
+  }
+});
+
+test("the published scripts are minified: smaller than the page's own, without its comments", () => {
+  const scripts = pageFiles(dist).filter((file) => file.endsWith('.js') && file !== 'service-worker.js');
+  assert.ok(scripts.length > 10, `${scripts.length} scripts`);
+  for (const file of scripts) {
+    const source = file.replace(/\.[0-9a-f]{10}\.js$/, '.js');
+    // The page's files, and the service worker's registration from web/site.
+    const original = fs.readFileSync(fs.existsSync(path.join(page, source)) ? path.join(page, source) : path.join(root, 'web/site', source), 'utf8');
+    const published = fs.readFileSync(path.join(dist, file), 'utf8');
+    if (!original.includes('\n//')) continue; // already minified (the core's module)
+    assert.ok(published.length < original.length * 0.8, `${file}: ${published.length} of ${original.length} bytes`);
+    assert.doesNotMatch(published, /^\s*\/\/ /m, file);
   }
 });
 
@@ -221,19 +233,8 @@ test('the development server compresses the files it has no compressed copy of',
 // --- The page in the browser.
 test('the published page is installable, reloads offline with a working core, and a new version replaces it on the next visit', async () => {
   // A profile of its own: an incognito window installs nothing.
-  const context = await chromium.launchPersistentContext(path.join(scratch, 'profile'), {
-    executablePath: '/usr/bin/chromium',
-    headless: true,
+  const context = await launchWithProfile(path.join(scratch, 'profile'), {
     viewport: { width: 1400, height: 900 },
-    args: [
-      '--no-sandbox',
-      '--disable-gpu',
-      '--disable-quic',
-      '--no-first-run',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-    ],
   });
   try {
     const tab = context.pages()[0] || (await context.newPage());
