@@ -92,9 +92,9 @@ export function createInspector(link, overlay, compare) {
   on('replaced', () => showBusy(link));
   // A picture loaded without "Start": the view no longer shows the last pass of the pictures
   // now loaded, and the probe asked again at once says so in the core's words. (A picture
-  // reloaded into a fresh worker comes without its pixels, and changes nothing.)
-  link.on('loaded', ({ error, rgba }) => {
-    if (asked && !error && rgba) ask(asked, false);
+  // reloaded into a fresh worker comes quietly, and changes nothing.)
+  link.on('loaded', ({ error, quiet }) => {
+    if (asked && !error && !quiet) ask(asked, false);
   });
 
   return {

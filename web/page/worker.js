@@ -116,7 +116,7 @@ function preview(slot, width, height) {
 function load({ slot, name, bytes, quiet }, core) {
   const error = loadPicture(core, session, slot, name, bytes, decode);
   if (error || quiet) {
-    self.postMessage({ type: 'loaded', slot, name, error });
+    self.postMessage({ type: 'loaded', slot, name, error, quiet });
     return;
   }
   const width = session.width(slot);
