@@ -24,6 +24,8 @@ function whiten() {
 whiten();
 
 export function setViewSize(width, height) {
+  // Resizing a canvas clears it and lays the page out again: only when the size differs.
+  if (width === VIEW_WIDTH && height === VIEW_HEIGHT) return;
   VIEW_WIDTH = width;
   VIEW_HEIGHT = height;
   for (const layer of layers) Object.assign(layer, { width, height });
