@@ -2,7 +2,6 @@
 import { emit } from './events.js';
 
 export const canvas = document.getElementById('Image');
-const layers = [canvas, document.getElementById('Overlay')];
 // The view picture's size, the core's (setViewSize); the canvas's own until the core is in.
 export let VIEW_WIDTH = canvas.width;
 export let VIEW_HEIGHT = canvas.height;
@@ -28,7 +27,8 @@ export function setViewSize(width, height) {
   if (width === VIEW_WIDTH && height === VIEW_HEIGHT) return;
   VIEW_WIDTH = width;
   VIEW_HEIGHT = height;
-  for (const layer of layers) Object.assign(layer, { width, height });
+  // The view and every layer over it (the inverse picture, the overlay) take the same size.
+  for (const layer of canvas.parentElement.querySelectorAll('canvas')) Object.assign(layer, { width, height });
   whiten();
   fit();
 }

@@ -485,8 +485,11 @@ test('the view takes its size from the core, whatever size the markup gives its 
     });
     await page.goto(server.address);
     await countAbove(page, 'passes', 0);
-    const sizes = await page.evaluate(() => ['Image', 'Overlay'].map((id) => [document.getElementById(id).width, document.getElementById(id).height]));
+    const sizes = await page.evaluate(() =>
+      ['Image', 'Inverse', 'Overlay'].map((id) => [document.getElementById(id).width, document.getElementById(id).height]),
+    );
     assert.deepEqual(sizes, [
+      [core.viewWidth, core.viewHeight],
       [core.viewWidth, core.viewHeight],
       [core.viewWidth, core.viewHeight],
     ]);
