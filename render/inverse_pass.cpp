@@ -90,6 +90,10 @@ struct FastInverse {
     TextureFilter filter;
     Axis lon, lat;
     FastShadingSetup shading;
+    // Each latitude's texture row (null outside the texture) and each longitude's byte
+    // offset in a row (-1 outside it), so that a fetch needs no test but these.
+    std::vector<const std::uint8_t*> rowStart;
+    std::vector<std::ptrdiff_t> columnOffset;
 
     FastInverse(const TDraw3D& view, const Picture& texture, int height, const SweepTables& angles,
                 TextureFilter filter)
@@ -114,6 +118,16 @@ struct FastInverse {
         lat.start = angles.theta[0];
         lat.Guess(view.ThetaStep);
         shading = FastShadingSetup::For(view.Eye, view.Light);
+        for (int i = 0; i < rows; ++i) {
+            const int row = height - 1 - i;
+            rowStart.push_back(row < 0 || row >= texture.Height()
+                                   ? nullptr
+                                   : texture.Bits() + std::size_t(row) * std::size_t(texture.Stride()));
+        }
+        for (int j = 0; j < n; ++j) {
+            const int column = angles.column[std::size_t(j)];
+            columnOffset.push_back(column < texture.Width() ? 3 * std::ptrdiff_t(column) : -1);
+        }
     }
 
     // Steps 4 and 5's place at P; exact where the steps as written must decide.
@@ -150,38 +164,43 @@ struct FastInverse {
         return f;
     }
 
-    // Where the texel of a longitude and a latitude lies, for the prefetch; null outside.
+    // Where the texel of a longitude and a latitude lies; null where FetchTexel would raise,
+    // which the steps as written then do.
     const std::uint8_t* Address(int j, int i) const {
-        const int row = height - 1 - i;
-        if (row < 0 || row >= texture.Height()) return nullptr;
-        return texture.Bits() + std::size_t(row) * std::size_t(texture.Stride()) +
-               3 * std::size_t(angles.column[std::size_t(j)]);
+        const std::uint8_t* line = rowStart[std::size_t(i)];
+        const std::ptrdiff_t offset = columnOffset[std::size_t(j)];
+        return line && offset >= 0 ? line + offset : nullptr;
     }
 
-    // Step 5's colour at a place the fast angles decided; false where a blended channel lies
-    // too near a rounding edge.
+    // Step 5's colour at a place the fast angles decided; false where a texel lies outside
+    // the texture or a blended channel lies too near a rounding edge.
     bool Colour(const FastPlace& f, terrella::Colour& colour) const {
         const TexelPlace& t = f.place;
-        int row, column;
         if (filter == TextureFilter::Nearest) {
-            colour = FetchTexel(texture, height, angles, t.wx <= 0.5 ? t.lon : t.nextLon,
-                                t.wy <= 0.5 ? t.lat : t.nextLat, row, column);
+            const std::uint8_t* texel = Address(t.wx <= 0.5 ? t.lon : t.nextLon, t.wy <= 0.5 ? t.lat : t.nextLat);
+            if (!texel) return false;
+            colour = {texel[2], texel[1], texel[0]};
             return true;
         }
-        const terrella::Colour c00 = FetchTexel(texture, height, angles, t.lon, t.lat, row, column);
-        const terrella::Colour c01 = FetchTexel(texture, height, angles, t.nextLon, t.lat, row, column);
-        const terrella::Colour c10 = FetchTexel(texture, height, angles, t.lon, t.nextLat, row, column);
-        const terrella::Colour c11 = FetchTexel(texture, height, angles, t.nextLon, t.nextLat, row, column);
+        const std::uint8_t* c00 = Address(t.lon, t.lat);
+        const std::uint8_t* c01 = Address(t.nextLon, t.lat);
+        const std::uint8_t* c10 = Address(t.lon, t.nextLat);
+        const std::uint8_t* c11 = Address(t.nextLon, t.nextLat);
+        if (!c00 || !c01 || !c10 || !c11) return false;
         // A channel moves by at most 255 times the weights' errors, twice over.
-        const double margin = 600 * (f.ex + f.ey) + 1e-9;
+        const double edge = 0.5 - (600 * (f.ex + f.ey) + 1e-9);
+        // Adding and taking away 1.5 · 2^52 rounds a channel (0 to 255) to the nearest
+        // integer, a tie to the even one, as nearbyint does, without a branch: the channels'
+        // roundings go either way at random, and a branch would guess wrong half the time.
+        constexpr double kRound = 6755399441055744.0;
         bool sure = true;
-        const auto channel = [&](std::uint8_t terrella::Colour::*c) {
-            const double v = Blend(t.wx, t.wy, c00.*c, c01.*c, c10.*c, c11.*c);
-            const double below = std::floor(v);
-            sure = sure && std::fabs(v - below - 0.5) > margin;
-            return std::uint8_t(v - below < 0.5 ? below : below + 1);
+        const auto channel = [&](int k) {
+            const double v = Blend(t.wx, t.wy, c00[k], c01[k], c10[k], c11[k]);
+            const double rounded = (v + kRound) - kRound;
+            sure &= std::fabs(v - rounded) < edge;
+            return std::uint8_t(rounded);
         };
-        colour = {channel(&terrella::Colour::red), channel(&terrella::Colour::green), channel(&terrella::Colour::blue)};
+        colour = {channel(2), channel(1), channel(0)};
         return sure;
     }
 };
