@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "render/fast_arctangent.h"
 #include "render/inverse_steps.h"
 #include "render/shading_fast.h"
 
@@ -20,57 +21,31 @@ namespace {
 // arctangent's own error is below 1e-11; ample room above it.
 constexpr double kAngleMargin = 1e-10;
 constexpr double kTwoPi = 6.283185307179586;
-constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kPiDouble = 3.141592653589793;
 
-// atan of t in [0, 1] from its cubic Taylor polynomial about the nearest c = k/256, whose
-// coefficients a table holds: |t - c| <= 1/512, and the fourth derivative of atan stays below
-// 12 in size, so the remainder is below 12/24 · 512^-4 < 1e-11. No division but t's own.
-struct ArcTangent {
-    static constexpr int kSteps = 256;
-    struct Coefficients {
-        double a0, a1, a2, a3;
-    };
-    Coefficients at[kSteps + 1];
-    ArcTangent() {
-        for (int k = 0; k <= kSteps; ++k) {
-            const Extended c = Extended(k) / kSteps, q = 1 / (1 + c * c);
-            at[k] = {double(atanl(c)), double(q), double(-c * q * q), double((3 * c * c - 1) * q * q * q / 3)};
-        }
-    }
-    // atan2(y, x) within 1e-11; not both zero.
-    double operator()(double y, double x) const {
-        const double ax = std::fabs(x), ay = std::fabs(y);
-        const bool steep = ay > ax;
-        const double t = steep ? ax / ay : ay / ax;
-        const int k = int(t * kSteps + 0.5);
-        const double h = t - k * (1.0 / kSteps);
-        const Coefficients& a = at[k];
-        double r = a.a0 + h * (a.a1 + h * (a.a2 + h * a.a3));
-        if (steep) r = kHalfPi - r;
-        if (x < 0) r = kPiDouble - r;
-        return y < 0 ? -r : r;
-    }
-};
-const ArcTangent kArcTangent;
+const FastArcTangent kArcTangent;
 
-// One axis of the tables (longitudes or latitudes): each interval's upper edge and the
-// reciprocal of its length, and a first guess of the interval from the mean step.
+// One axis of the tables (longitudes or latitudes): each interval's edges and the
+// reciprocal of its length, side by side as a pixel reads them, and a first guess of the
+// interval from the mean step.
 struct Axis {
+    struct Span {
+        double lower, upper, reciprocal;
+    };
     const double* edges = nullptr;  // the angles, ascending
     int count = 0;                  // of angles
-    std::vector<double> upper, reciprocal;
+    std::vector<Span> spans;
     double start = 0, perStep = 0;
 
     void Guess(double step) { perStep = std::isfinite(1 / step) ? 1 / step : 0; }
-    // The interval [edges[j], upper[j]) holding `a`, or -1 when `a` lies within the margin of
-    // an edge or outside the axis. The mean step's guess is the interval as a rule: the sums
+    // The interval [lower, upper) holding `a`, or -1 when `a` lies within the margin of an
+    // edge or outside the axis. The mean step's guess is the interval as a rule: the sums
     // stay near start + j · step. A wrong guess fails the test, as `a` lies outside it.
     int Interval(double a, int intervals) const {
         const double guess = (a - start) * perStep;
         if (!(guess >= 0 && guess < intervals)) return -1;
         const int j = int(guess);
-        if (!(a - edges[j] >= kAngleMargin && upper[std::size_t(j)] - a >= kAngleMargin)) return -1;
+        const Span& span = spans[std::size_t(j)];
+        if (!(a - span.lower >= kAngleMargin && span.upper - a >= kAngleMargin)) return -1;
         return j;
     }
 };
@@ -103,8 +78,7 @@ struct FastInverse {
         lon.count = n;
         for (int j = 0; j < n; ++j) {
             const double up = j + 1 < n ? angles.phi[std::size_t(j) + 1] : angles.phi[0] + kTwoPi;
-            lon.upper.push_back(up);
-            lon.reciprocal.push_back(1 / (up - angles.phi[std::size_t(j)]));
+            lon.spans.push_back({angles.phi[std::size_t(j)], up, 1 / (up - angles.phi[std::size_t(j)])});
         }
         lon.start = angles.phi[0];
         lon.Guess(view.PhiStep);
@@ -112,8 +86,8 @@ struct FastInverse {
         lat.edges = angles.theta.data();
         lat.count = rows;
         for (int i = 0; i + 1 < rows; ++i) {
-            lat.upper.push_back(angles.theta[std::size_t(i) + 1]);
-            lat.reciprocal.push_back(1 / (angles.theta[std::size_t(i) + 1] - angles.theta[std::size_t(i)]));
+            const double low = angles.theta[std::size_t(i)], up = angles.theta[std::size_t(i) + 1];
+            lat.spans.push_back({low, up, 1 / (up - low)});
         }
         lat.start = angles.theta[0];
         lat.Guess(view.ThetaStep);
@@ -130,19 +104,18 @@ struct FastInverse {
         }
     }
 
-    // Steps 4 and 5's place at P; exact where the steps as written must decide.
-    FastPlace Place(TVector p) const {
+    // Step 5's place at P from the fast angles; exact where the steps as written must decide:
+    // at a pole, where the longitude has no meaning, or near an edge.
+    FastPlace Place(TVector p, double phi, double theta) const {
         FastPlace f;
         TexelPlace& t = f.place;
         f.exact = true;
-        if (p.x == 0 && p.y == 0) return f;
-        const double a = kArcTangent(p.y, p.x);
-        const double phi = a < 0 ? a + kTwoPi : a;
-        const double theta = kArcTangent(p.z, std::sqrt(p.x * p.x + p.y * p.y));
+        if (!(std::fabs(p.x) + std::fabs(p.y) >= 1e-300) || std::isnan(p.z)) return f;
         t.lon = lon.Interval(phi, lon.count);
         if (t.lon < 0) return f;
-        t.wx = (phi - lon.edges[t.lon]) * lon.reciprocal[std::size_t(t.lon)];
-        f.ex = 2 * kAngleMargin * lon.reciprocal[std::size_t(t.lon)] + 1e-15;
+        const Axis::Span& along = lon.spans[std::size_t(t.lon)];
+        t.wx = (phi - along.lower) * along.reciprocal;
+        f.ex = 2 * kAngleMargin * along.reciprocal + 1e-15;
         t.nextLon = t.lon + 1 < lon.count ? t.lon + 1 : 0;
         const int rows = lat.count;
         if (theta <= lat.edges[0] - kAngleMargin) {
@@ -155,12 +128,14 @@ struct FastInverse {
             t.lat = lat.Interval(theta, rows - 1);
             if (t.lat < 0) return f;
             t.nextLat = t.lat + 1;
-            t.wy = (theta - lat.edges[t.lat]) * lat.reciprocal[std::size_t(t.lat)];
-            f.ey = 2 * kAngleMargin * lat.reciprocal[std::size_t(t.lat)] + 1e-15;
+            const Axis::Span& across = lat.spans[std::size_t(t.lat)];
+            t.wy = (theta - across.lower) * across.reciprocal;
+            f.ey = 2 * kAngleMargin * across.reciprocal + 1e-15;
         }
-        if (filter == TextureFilter::Nearest && (std::fabs(t.wx - 0.5) <= f.ex || std::fabs(t.wy - 0.5) <= f.ey))
-            return f;
-        f.exact = false;
+        // Bitwise, not short-circuit: the nearest texel flips between neighbours from pixel to
+        // pixel, and a branch on it would be guessed wrong half the time.
+        f.exact =
+            filter == TextureFilter::Nearest && ((std::fabs(t.wx - 0.5) <= f.ex) | (std::fabs(t.wy - 0.5) <= f.ey));
         return f;
     }
 
@@ -177,7 +152,9 @@ struct FastInverse {
     bool Colour(const FastPlace& f, terrella::Colour& colour) const {
         const TexelPlace& t = f.place;
         if (filter == TextureFilter::Nearest) {
-            const std::uint8_t* texel = Address(t.wx <= 0.5 ? t.lon : t.nextLon, t.wy <= 0.5 ? t.lat : t.nextLat);
+            const int j = t.lon + int(t.wx > 0.5) * (t.nextLon - t.lon);
+            const int i = t.lat + int(t.wy > 0.5) * (t.nextLat - t.lat);
+            const std::uint8_t* texel = Address(j, i);
             if (!texel) return false;
             colour = {texel[2], texel[1], texel[0]};
             return true;
@@ -242,6 +219,55 @@ void DiscColumns(const InverseFrame& frame, double y, int viewWidth, int& from, 
     if (high < to) to = high < from ? from - 1 : int(high);
 }
 
+// Steps 1 to 4 for a stretch of a row, two pixels at a time: the point P exactly as
+// VisiblePoint forms it (the same operations in the same order), and the fast angles.
+struct RowPoints {
+    std::vector<double> planeX;  // step 1's x of every column, and one to spare
+    std::vector<double> x, y, z, phi, theta;
+    std::vector<char> inside;
+
+    RowPoints(const InverseFrame& frame, int viewWidth)
+        : planeX(std::size_t(std::max(viewWidth, 0)) + 1),
+          x(planeX.size()),
+          y(planeX.size()),
+          z(planeX.size()),
+          phi(planeX.size()),
+          theta(planeX.size()),
+          inside(planeX.size()) {
+        for (int c = 0; c < viewWidth; ++c) planeX[std::size_t(c)] = frame.PlaneX(c);
+    }
+
+    // Columns from..to (to + 1 is computed too, and ignored) at the picture-plane ordinate py.
+    void Fill(const InverseFrame& f, double py, int from, int to) {
+        const __m128d four = _mm_set1_pd(4), y2 = _mm_set1_pd(py * py);
+        const __m128d vx = _mm_set1_pd(f.v.x * py), vy = _mm_set1_pd(f.v.y * py), vz = _mm_set1_pd(f.v.z * py);
+        const __m128d ux = _mm_set1_pd(f.u.x), uy = _mm_set1_pd(f.u.y), uz = _mm_set1_pd(f.u.z);
+        const __m128d nx = _mm_set1_pd(f.normal.x), ny = _mm_set1_pd(f.normal.y), nz = _mm_set1_pd(f.normal.z);
+        const __m128d twoPi = _mm_set1_pd(kTwoPi);
+        for (int c = from; c <= to; c += 2) {
+            const std::size_t k = std::size_t(c);
+            const __m128d px = _mm_loadu_pd(&planeX[k]);
+            const __m128d s = _mm_add_pd(_mm_mul_pd(px, px), y2);
+            const __m128d in = _mm_cmple_pd(s, four);
+            const __m128d h = _mm_sqrt_pd(_mm_max_pd(_mm_sub_pd(four, s), _mm_setzero_pd()));
+            const __m128d x0 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(ux, px), vx), _mm_mul_pd(nx, h));
+            const __m128d y0 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(uy, px), vy), _mm_mul_pd(ny, h));
+            const __m128d z0 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(uz, px), vz), _mm_mul_pd(nz, h));
+            const __m128d a = kArcTangent(y0, x0);
+            const __m128d lon = _mm_add_pd(a, _mm_and_pd(_mm_cmplt_pd(a, _mm_setzero_pd()), twoPi));
+            const __m128d rho = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(x0, x0), _mm_mul_pd(y0, y0)));
+            _mm_storeu_pd(&x[k], x0);
+            _mm_storeu_pd(&y[k], y0);
+            _mm_storeu_pd(&z[k], z0);
+            _mm_storeu_pd(&phi[k], lon);
+            _mm_storeu_pd(&theta[k], kArcTangent(z0, rho));
+            const int mask = _mm_movemask_pd(in);
+            inside[k] = char(mask & 1);
+            inside[k + 1] = char(mask >> 1);
+        }
+    }
+};
+
 }  // namespace
 
 void InversePass(TDraw3D& view, const Picture& texture, int width, int height, const Picture& background,
@@ -256,8 +282,7 @@ void InversePass(TDraw3D& view, const Picture& texture, int width, int height, c
     const FastInverse fast(view, texture, height, *angles, filter);
     const InverseFrame frame = InverseFrame::Of(view);
     const int viewWidth = view.ViewPicture.Width();
-    std::vector<double> planeX(std::size_t(std::max(viewWidth, 0)));
-    for (int c = 0; c < viewWidth; ++c) planeX[std::size_t(c)] = frame.PlaneX(c);
+    RowPoints points(frame, viewWidth);
     // A row in two rounds: first every pixel's point and place, asking the memory for its
     // texels, then the texels fetched, filtered and shaded. The texels of a row lie scattered
     // over the texture; asked for together, they arrive together.
@@ -266,18 +291,21 @@ void InversePass(TDraw3D& view, const Picture& texture, int width, int height, c
         TVector p;
         FastPlace place;
     };
-    std::vector<Pending> pending(planeX.size());
+    std::vector<Pending> pending(points.planeX.size());
     for (int r = 0; r < view.ViewPicture.Height(); ++r) {
         const double y = frame.PlaneY(r);
         if (!(y * y <= 4)) continue;
         int from, to;
         DiscColumns(frame, y, viewWidth, from, to);
+        points.Fill(frame, y, from, to);
         std::size_t count = 0;
         for (int c = from; c <= to; ++c) {
+            const std::size_t k = std::size_t(c);
+            if (!points.inside[k]) continue;
             Pending& next = pending[count];
-            if (!frame.VisiblePoint(planeX[std::size_t(c)], y, next.p)) continue;
             next.column = c;
-            next.place = fast.Place(next.p);
+            next.p = {points.x[k], points.y[k], points.z[k]};
+            next.place = fast.Place(next.p, points.phi[k], points.theta[k]);
             if (!next.place.exact) {
                 const TexelPlace& t = next.place.place;
                 __builtin_prefetch(fast.Address(t.lon, t.lat));
