@@ -42,8 +42,7 @@ public:
         const __m128d f23 = _mm_load_pd(&first.a2), s23 = _mm_load_pd(&second.a2);
         const __m128d a0 = _mm_unpacklo_pd(f01, s01), a1 = _mm_unpackhi_pd(f01, s01);
         const __m128d a2 = _mm_unpacklo_pd(f23, s23), a3 = _mm_unpackhi_pd(f23, s23);
-        __m128d r = _mm_add_pd(
-            a0, _mm_mul_pd(h, _mm_add_pd(a1, _mm_mul_pd(h, _mm_add_pd(a2, _mm_mul_pd(h, a3))))));
+        __m128d r = _mm_add_pd(a0, _mm_mul_pd(h, _mm_add_pd(a1, _mm_mul_pd(h, _mm_add_pd(a2, _mm_mul_pd(h, a3))))));
         r = Select(steep, _mm_sub_pd(_mm_set1_pd(kHalfPi), r), r);
         r = Select(_mm_cmplt_pd(x, _mm_setzero_pd()), _mm_sub_pd(_mm_set1_pd(kPi), r), r);
         return Select(_mm_cmplt_pd(y, _mm_setzero_pd()), _mm_xor_pd(sign, r), r);

@@ -58,6 +58,14 @@ struct FastPlace {
     bool exact = false;
 };
 
+// The texels a pixel takes, as the first round of a row finds them: the nearest one's address,
+// or the four's (in FilteredTexel's order), the weights and how near a rounding edge a
+// blended channel may lie.
+struct FastTexels {
+    const std::uint8_t* at[4];
+    double wx, wy, edge;
+};
+
 struct FastInverse {
     const Picture& texture;
     int height;
@@ -147,34 +155,47 @@ struct FastInverse {
         return line && offset >= 0 ? line + offset : nullptr;
     }
 
-    // Step 5's colour at a place the fast angles decided; false where a texel lies outside
-    // the texture or a blended channel lies too near a rounding edge.
-    bool Colour(const FastPlace& f, terrella::Colour& colour) const {
+    // Step 5's texels at a place the fast angles decided, for the second round: the nearest
+    // one, or the four and the weights; false where one lies outside the texture.
+    bool Texels(const FastPlace& f, FastTexels& texels) const {
         const TexelPlace& t = f.place;
         if (filter == TextureFilter::Nearest) {
             const int j = t.lon + int(t.wx > 0.5) * (t.nextLon - t.lon);
             const int i = t.lat + int(t.wy > 0.5) * (t.nextLat - t.lat);
-            const std::uint8_t* texel = Address(j, i);
-            if (!texel) return false;
-            colour = {texel[2], texel[1], texel[0]};
+            texels.at[0] = Address(j, i);
+            __builtin_prefetch(texels.at[0]);
+            return texels.at[0] != nullptr;
+        }
+        texels.at[0] = Address(t.lon, t.lat);
+        texels.at[1] = Address(t.nextLon, t.lat);
+        texels.at[2] = Address(t.lon, t.nextLat);
+        texels.at[3] = Address(t.nextLon, t.nextLat);
+        __builtin_prefetch(texels.at[0]);
+        __builtin_prefetch(texels.at[3]);
+        texels.wx = t.wx;
+        texels.wy = t.wy;
+        // A channel moves by at most 255 times the weights' errors, twice over.
+        texels.edge = 0.5 - (600 * (f.ex + f.ey) + 1e-9);
+        return texels.at[0] && texels.at[1] && texels.at[2] && texels.at[3];
+    }
+
+    // Step 5's colour from those texels; false where a blended channel lies too near a
+    // rounding edge.
+    bool Colour(const FastTexels& texels, terrella::Colour& colour) const {
+        const std::uint8_t* const* at = texels.at;
+        if (filter == TextureFilter::Nearest) {
+            colour = {at[0][2], at[0][1], at[0][0]};
             return true;
         }
-        const std::uint8_t* c00 = Address(t.lon, t.lat);
-        const std::uint8_t* c01 = Address(t.nextLon, t.lat);
-        const std::uint8_t* c10 = Address(t.lon, t.nextLat);
-        const std::uint8_t* c11 = Address(t.nextLon, t.nextLat);
-        if (!c00 || !c01 || !c10 || !c11) return false;
-        // A channel moves by at most 255 times the weights' errors, twice over.
-        const double edge = 0.5 - (600 * (f.ex + f.ey) + 1e-9);
         // Adding and taking away 1.5 · 2^52 rounds a channel (0 to 255) to the nearest
         // integer, a tie to the even one, as nearbyint does, without a branch: the channels'
         // roundings go either way at random, and a branch would guess wrong half the time.
         constexpr double kRound = 6755399441055744.0;
         bool sure = true;
         const auto channel = [&](int k) {
-            const double v = Blend(t.wx, t.wy, c00[k], c01[k], c10[k], c11[k]);
+            const double v = Blend(texels.wx, texels.wy, at[0][k], at[1][k], at[2][k], at[3][k]);
             const double rounded = (v + kRound) - kRound;
-            sure &= std::fabs(v - rounded) < edge;
+            sure &= std::fabs(v - rounded) < texels.edge;
             return std::uint8_t(rounded);
         };
         colour = {channel(2), channel(1), channel(0)};
@@ -288,8 +309,9 @@ void InversePass(TDraw3D& view, const Picture& texture, int width, int height, c
     // over the texture; asked for together, they arrive together.
     struct Pending {
         int column;
+        bool exact;
         TVector p;
-        FastPlace place;
+        FastTexels texels;
     };
     std::vector<Pending> pending(points.planeX.size());
     for (int r = 0; r < view.ViewPicture.Height(); ++r) {
@@ -302,23 +324,18 @@ void InversePass(TDraw3D& view, const Picture& texture, int width, int height, c
         for (int c = from; c <= to; ++c) {
             const std::size_t k = std::size_t(c);
             if (!points.inside[k]) continue;
-            Pending& next = pending[count];
+            Pending& next = pending[count++];
             next.column = c;
             next.p = {points.x[k], points.y[k], points.z[k]};
-            next.place = fast.Place(next.p, points.phi[k], points.theta[k]);
-            if (!next.place.exact) {
-                const TexelPlace& t = next.place.place;
-                __builtin_prefetch(fast.Address(t.lon, t.lat));
-                __builtin_prefetch(fast.Address(t.nextLon, t.nextLat));
-            }
-            ++count;
+            const FastPlace place = fast.Place(next.p, points.phi[k], points.theta[k]);
+            next.exact = place.exact || !fast.Texels(place, next.texels);
         }
         std::uint8_t* line = view.ViewPicture.ScanLine(r);
         for (std::size_t k = 0; k < count; ++k) {
             const Pending& pixel = pending[k];
             const TVector p = pixel.p;
             Colour colour;
-            if (pixel.place.exact || !fast.Colour(pixel.place, colour)) {
+            if (pixel.exact || !fast.Colour(pixel.texels, colour)) {
                 const TexelPlace place = PlaceOf(*angles, LongitudeOf(p), LatitudeOf(p));
                 colour = FilteredTexel(texture, height, *angles, place, filter);
             }
