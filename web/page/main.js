@@ -18,6 +18,7 @@ import { showLoading } from './loading.js';
 import { createScenes } from './scenes.js';
 import { createAddress } from './address.js';
 import { attachSceneControls } from './scene_controls.js';
+import './presentation.js';
 
 const SAMPLES = [
   ['background', 'Conus.png'],
