@@ -64,6 +64,9 @@ void TPresentation::Enter() {
     }
     LeaveAction->setEnabled(true);
     view_.showFullScreen();
+    // Without a window manager nobody acts on the full-screen state: the screen's geometry
+    // then comes from here.
+    if (const QScreen* screen = view_.screen()) view_.setGeometry(screen->geometry());
     Layout();
     pointer_.start();
 }
@@ -115,13 +118,16 @@ void TPresentation::FollowPointer() {
         panel_->move(screen.topLeft());
         panel_->show();
         panel_->raise();
-        panel_->activateWindow();
         return;
     }
     // Away from the panel, and not in one of its dialogs or menus: out of the picture again.
     const bool busy = QApplication::activePopupWidget() || QApplication::activeModalWidget();
     const QRect near = panel_->frameGeometry().adjusted(-16, -16, 16, 16);
-    if (panel_->isVisible() && !corner && !busy && !near.contains(at)) panel_->hide();
+    if (panel_->isVisible() && !corner && !busy && !near.contains(at)) {
+        panel_->hide();
+        // The keyboard back to the view, where Escape and the keys act.
+        view_.activateWindow();
+    }
 }
 
 }  // namespace terrella
