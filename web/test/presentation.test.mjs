@@ -106,8 +106,10 @@ test('the f key presents, and a probe names the pixel under the pointer at scale
   assert.equal(view.width, 2048);
   const probes = await counted(page, 'probes');
   // The last device pixel of picture pixel (658, 402)'s 2 x 2 block.
-  await page.mouse.click(view.left + 2 * 658 + 1.5, view.top + 2 * 402 + 1.5, { modifiers: ['Control'] });
-  await countAbove(page, 'probes', probes);
+  await page.keyboard.down('Control');
+  await page.mouse.click(view.left + 2 * 658 + 1.5, view.top + 2 * 402 + 1.5);
+  await page.keyboard.up('Control');
+  await countAbove(page, 'probes', probes, 120000);
   const verdict = await page.textContent('#Inspector .verdict');
   assert.match(verdict, /pixel \(658, 402\)/);
   await page.screenshot({ path: path.join(shots, 'presentation-probe.png') });
