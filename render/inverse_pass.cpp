@@ -1,6 +1,7 @@
 // The inverse pass: the steps of inverse_mapping.h for every pixel, fast. Steps 1 to 3 are
-// plain double arithmetic, so the pass computes P exactly as the steps do. The angles of
-// step 4 it takes from a cheap arctangent within 1e-10 of the long-double ones; each
+// plain double arithmetic, so the pass computes P exactly as the steps do, two pixels at a
+// time (inverse_row_points.h). The angles of step 4 it takes from a cheap arctangent within
+// 1e-10 of the long-double ones; each
 // decision of step 5 (which longitude and latitude, the nearest texel, a blended channel's
 // rounding) it takes only when the angle lies farther than that from the decision's edge,
 // and otherwise runs the steps as written. Step 6 is the pass's own fast shading with its
