@@ -70,7 +70,7 @@ const frame = canvas.parentElement;
 const main = document.querySelector('main');
 const SMALLEST_HEIGHT = 150;
 function fit() {
-  // Presentation mode (presentation.js) lays the view out itself.
+  // Presentation mode lays the view out itself.
   if (main.classList.contains('presenting')) return;
   const style = getComputedStyle(main);
   const gap = parseFloat(style.rowGap) || 0;
