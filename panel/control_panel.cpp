@@ -22,6 +22,7 @@
 #include "windows/application.h"
 #include "windows/background_window.h"
 #include "windows/beside_event_loop.h"
+#include "windows/presentation.h"
 #include "windows/texture_window.h"
 #include "windows/view_window.h"
 
@@ -196,6 +197,7 @@ void TControl_Panel::SetDraw3D() {
     QAction* sunNow = Draw3D->ContextMenu->addAction(QStringLiteral("Light from the Sun now"));
     connect(sunNow, &QAction::triggered, this, [this] { RunHandler([this] { LightFromTheSunNow(); }); });
     Draw3D->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    Draw3D->Presentation->SetPanel(this);
     Draw3D->resize(kViewWidth, kViewHeight);
     Draw3D->InitPicture(kViewWidth, kViewHeight);
     Draw3D->View.FillPicture(255, 255, 255);

@@ -70,14 +70,16 @@ bool TLiveView::Press(const QMouseEvent& event) {
     // The right button (the menu) and Ctrl+click go on to the window.
     if (hand == Hand::None) return false;
     hand_ = hand;
-    pressedAt_ = event.position();
+    pressedAt_ = view_.Image->PicturePoint(event.position());
     atPress_ = Current();
     dragError_.reset();
     return true;
 }
 
 void TLiveView::Drag(const QMouseEvent& event) {
-    const double right = event.position().x() - pressedAt_.x(), down = event.position().y() - pressedAt_.y();
+    // In the picture's pixels, also where presentation mode shows it enlarged.
+    const QPointF at = view_.Image->PicturePoint(event.position());
+    const double right = at.x() - pressedAt_.x(), down = at.y() - pressedAt_.y();
     const int width = view_.View.ViewPicture.Width(), height = view_.View.ViewPicture.Height();
     Want([&] {
         return hand_ == Hand::View ? TurnView(atPress_, right, down, width, height)
@@ -101,7 +103,7 @@ void TLiveView::Wheel(const QWheelEvent& event) {
     const QPoint delta = event.angleDelta();
     const double notches = (delta.y() != 0 ? delta.y() : delta.x()) / kWheelNotch;
     if (notches == 0) return;
-    const QPointF at = event.position();
+    const QPointF at = view_.Image->PicturePoint(event.position());
     const int width = view_.View.ViewPicture.Width(), height = view_.View.ViewPicture.Height();
     Want([&] { return ZoomWorldWindow(Current(), at.x(), at.y(), std::pow(kZoomStep, notches), width, height); });
 }

@@ -1,6 +1,7 @@
 // The inverse pass: the steps of inverse_mapping.h for every pixel, fast. Steps 1 to 3 are
-// plain double arithmetic, so the pass computes P exactly as the steps do. The angles of
-// step 4 it takes from a cheap arctangent within 1e-10 of the long-double ones; each
+// plain double arithmetic, so the pass computes P exactly as the steps do, two pixels at a
+// time (inverse_row_points.h). The angles of step 4 it takes from a cheap arctangent within
+// 1e-10 of the long-double ones; each
 // decision of step 5 (which longitude and latitude, the nearest texel, a blended channel's
 // rounding) it takes only when the angle lies farther than that from the decision's edge,
 // and otherwise runs the steps as written. Step 6 is the pass's own fast shading with its
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "render/inverse_row_points.h"
 #include "render/inverse_steps.h"
 #include "render/shading_fast.h"
 
@@ -19,58 +21,30 @@ namespace {
 // How far the fast angles may lie from the stored long-double ones, in radians: the
 // arctangent's own error is below 1e-11; ample room above it.
 constexpr double kAngleMargin = 1e-10;
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kPiDouble = 3.141592653589793;
+constexpr double kTwoPi = 2 * FastArcTangent::kPi;
 
-// atan of t in [0, 1] from its cubic Taylor polynomial about the nearest c = k/256, whose
-// coefficients a table holds: |t - c| <= 1/512, and the fourth derivative of atan stays below
-// 12 in size, so the remainder is below 12/24 · 512^-4 < 1e-11. No division but t's own.
-struct ArcTangent {
-    static constexpr int kSteps = 256;
-    struct Coefficients {
-        double a0, a1, a2, a3;
-    };
-    Coefficients at[kSteps + 1];
-    ArcTangent() {
-        for (int k = 0; k <= kSteps; ++k) {
-            const Extended c = Extended(k) / kSteps, q = 1 / (1 + c * c);
-            at[k] = {double(atanl(c)), double(q), double(-c * q * q), double((3 * c * c - 1) * q * q * q / 3)};
-        }
-    }
-    // atan2(y, x) within 1e-11; not both zero.
-    double operator()(double y, double x) const {
-        const double ax = std::fabs(x), ay = std::fabs(y);
-        const bool steep = ay > ax;
-        const double t = steep ? ax / ay : ay / ax;
-        const int k = int(t * kSteps + 0.5);
-        const double h = t - k * (1.0 / kSteps);
-        const Coefficients& a = at[k];
-        double r = a.a0 + h * (a.a1 + h * (a.a2 + h * a.a3));
-        if (steep) r = kHalfPi - r;
-        if (x < 0) r = kPiDouble - r;
-        return y < 0 ? -r : r;
-    }
-};
-const ArcTangent kArcTangent;
-
-// One axis of the tables (longitudes or latitudes): each interval's upper edge and the
-// reciprocal of its length, and a first guess of the interval from the mean step.
+// One axis of the tables (longitudes or latitudes): each interval's edges and the
+// reciprocal of its length, side by side as a pixel reads them, and a first guess of the
+// interval from the mean step.
 struct Axis {
+    struct Span {
+        double lower, upper, reciprocal;
+    };
     const double* edges = nullptr;  // the angles, ascending
     int count = 0;                  // of angles
-    std::vector<double> upper, reciprocal;
+    std::vector<Span> spans;
     double start = 0, perStep = 0;
 
     void Guess(double step) { perStep = std::isfinite(1 / step) ? 1 / step : 0; }
-    // The interval [edges[j], upper[j]) holding `a`, or -1 when `a` lies within the margin of
-    // an edge or outside the axis. The mean step's guess is the interval as a rule: the sums
+    // The interval [lower, upper) holding `a`, or -1 when `a` lies within the margin of an
+    // edge or outside the axis. The mean step's guess is the interval as a rule: the sums
     // stay near start + j · step. A wrong guess fails the test, as `a` lies outside it.
     int Interval(double a, int intervals) const {
         const double guess = (a - start) * perStep;
         if (!(guess >= 0 && guess < intervals)) return -1;
         const int j = int(guess);
-        if (!(a - edges[j] >= kAngleMargin && upper[std::size_t(j)] - a >= kAngleMargin)) return -1;
+        const Span& span = spans[std::size_t(j)];
+        if (!(a - span.lower >= kAngleMargin && span.upper - a >= kAngleMargin)) return -1;
         return j;
     }
 };
@@ -83,6 +57,14 @@ struct FastPlace {
     bool exact = false;
 };
 
+// The texels a pixel takes, as the first round of a row finds them: the nearest one's address,
+// or the four's (in FilteredTexel's order), the weights and how near a rounding edge a
+// blended channel may lie.
+struct FastTexels {
+    const std::uint8_t* at[4];
+    double wx, wy, edge;
+};
+
 struct FastInverse {
     const Picture& texture;
     int height;
@@ -90,6 +72,10 @@ struct FastInverse {
     TextureFilter filter;
     Axis lon, lat;
     FastShadingSetup shading;
+    // Each latitude's texture row (null outside the texture) and each longitude's byte
+    // offset in a row (-1 outside it), so that a fetch needs no test but these.
+    std::vector<const std::uint8_t*> rowStart;
+    std::vector<std::ptrdiff_t> columnOffset;
 
     FastInverse(const TDraw3D& view, const Picture& texture, int height, const SweepTables& angles,
                 TextureFilter filter)
@@ -99,8 +85,7 @@ struct FastInverse {
         lon.count = n;
         for (int j = 0; j < n; ++j) {
             const double up = j + 1 < n ? angles.phi[std::size_t(j) + 1] : angles.phi[0] + kTwoPi;
-            lon.upper.push_back(up);
-            lon.reciprocal.push_back(1 / (up - angles.phi[std::size_t(j)]));
+            lon.spans.push_back({angles.phi[std::size_t(j)], up, 1 / (up - angles.phi[std::size_t(j)])});
         }
         lon.start = angles.phi[0];
         lon.Guess(view.PhiStep);
@@ -108,27 +93,36 @@ struct FastInverse {
         lat.edges = angles.theta.data();
         lat.count = rows;
         for (int i = 0; i + 1 < rows; ++i) {
-            lat.upper.push_back(angles.theta[std::size_t(i) + 1]);
-            lat.reciprocal.push_back(1 / (angles.theta[std::size_t(i) + 1] - angles.theta[std::size_t(i)]));
+            const double low = angles.theta[std::size_t(i)], up = angles.theta[std::size_t(i) + 1];
+            lat.spans.push_back({low, up, 1 / (up - low)});
         }
         lat.start = angles.theta[0];
         lat.Guess(view.ThetaStep);
         shading = FastShadingSetup::For(view.Eye, view.Light);
+        for (int i = 0; i < rows; ++i) {
+            const int row = height - 1 - i;
+            rowStart.push_back(row < 0 || row >= texture.Height()
+                                   ? nullptr
+                                   : texture.Bits() + std::size_t(row) * std::size_t(texture.Stride()));
+        }
+        for (int j = 0; j < n; ++j) {
+            const int column = angles.column[std::size_t(j)];
+            columnOffset.push_back(column < texture.Width() ? 3 * std::ptrdiff_t(column) : -1);
+        }
     }
 
-    // Steps 4 and 5's place at P; exact where the steps as written must decide.
-    FastPlace Place(TVector p) const {
+    // Step 5's place at P from the fast angles; exact where the steps as written must decide:
+    // at a pole, where the longitude has no meaning, or near an edge.
+    FastPlace Place(TVector p, double phi, double theta) const {
         FastPlace f;
         TexelPlace& t = f.place;
         f.exact = true;
-        if (p.x == 0 && p.y == 0) return f;
-        const double a = kArcTangent(p.y, p.x);
-        const double phi = a < 0 ? a + kTwoPi : a;
-        const double theta = kArcTangent(p.z, std::sqrt(p.x * p.x + p.y * p.y));
+        if (!(std::fabs(p.x) + std::fabs(p.y) >= 1e-300) || std::isnan(p.z)) return f;
         t.lon = lon.Interval(phi, lon.count);
         if (t.lon < 0) return f;
-        t.wx = (phi - lon.edges[t.lon]) * lon.reciprocal[std::size_t(t.lon)];
-        f.ex = 2 * kAngleMargin * lon.reciprocal[std::size_t(t.lon)] + 1e-15;
+        const Axis::Span& along = lon.spans[std::size_t(t.lon)];
+        t.wx = (phi - along.lower) * along.reciprocal;
+        f.ex = 2 * kAngleMargin * along.reciprocal + 1e-15;
         t.nextLon = t.lon + 1 < lon.count ? t.lon + 1 : 0;
         const int rows = lat.count;
         if (theta <= lat.edges[0] - kAngleMargin) {
@@ -141,47 +135,69 @@ struct FastInverse {
             t.lat = lat.Interval(theta, rows - 1);
             if (t.lat < 0) return f;
             t.nextLat = t.lat + 1;
-            t.wy = (theta - lat.edges[t.lat]) * lat.reciprocal[std::size_t(t.lat)];
-            f.ey = 2 * kAngleMargin * lat.reciprocal[std::size_t(t.lat)] + 1e-15;
+            const Axis::Span& across = lat.spans[std::size_t(t.lat)];
+            t.wy = (theta - across.lower) * across.reciprocal;
+            f.ey = 2 * kAngleMargin * across.reciprocal + 1e-15;
         }
-        if (filter == TextureFilter::Nearest && (std::fabs(t.wx - 0.5) <= f.ex || std::fabs(t.wy - 0.5) <= f.ey))
-            return f;
-        f.exact = false;
+        // Bitwise, not short-circuit: the nearest texel flips between neighbours from pixel to
+        // pixel, and a branch on it would be guessed wrong half the time.
+        f.exact =
+            filter == TextureFilter::Nearest && ((std::fabs(t.wx - 0.5) <= f.ex) | (std::fabs(t.wy - 0.5) <= f.ey));
         return f;
     }
 
-    // Where the texel of a longitude and a latitude lies, for the prefetch; null outside.
+    // Where the texel of a longitude and a latitude lies; null where FetchTexel would raise,
+    // which the steps as written then do.
     const std::uint8_t* Address(int j, int i) const {
-        const int row = height - 1 - i;
-        if (row < 0 || row >= texture.Height()) return nullptr;
-        return texture.Bits() + std::size_t(row) * std::size_t(texture.Stride()) +
-               3 * std::size_t(angles.column[std::size_t(j)]);
+        const std::uint8_t* line = rowStart[std::size_t(i)];
+        const std::ptrdiff_t offset = columnOffset[std::size_t(j)];
+        return line && offset >= 0 ? line + offset : nullptr;
     }
 
-    // Step 5's colour at a place the fast angles decided; false where a blended channel lies
-    // too near a rounding edge.
-    bool Colour(const FastPlace& f, terrella::Colour& colour) const {
+    // Step 5's texels at a place the fast angles decided, for the second round: the nearest
+    // one, or the four and the weights; false where one lies outside the texture.
+    bool Texels(const FastPlace& f, FastTexels& texels) const {
         const TexelPlace& t = f.place;
-        int row, column;
         if (filter == TextureFilter::Nearest) {
-            colour = FetchTexel(texture, height, angles, t.wx <= 0.5 ? t.lon : t.nextLon,
-                                t.wy <= 0.5 ? t.lat : t.nextLat, row, column);
+            const int j = t.lon + int(t.wx > 0.5) * (t.nextLon - t.lon);
+            const int i = t.lat + int(t.wy > 0.5) * (t.nextLat - t.lat);
+            texels.at[0] = Address(j, i);
+            __builtin_prefetch(texels.at[0]);
+            return texels.at[0] != nullptr;
+        }
+        texels.at[0] = Address(t.lon, t.lat);
+        texels.at[1] = Address(t.nextLon, t.lat);
+        texels.at[2] = Address(t.lon, t.nextLat);
+        texels.at[3] = Address(t.nextLon, t.nextLat);
+        __builtin_prefetch(texels.at[0]);
+        __builtin_prefetch(texels.at[3]);
+        texels.wx = t.wx;
+        texels.wy = t.wy;
+        // A channel moves by at most 255 times the weights' errors, twice over.
+        texels.edge = 0.5 - (600 * (f.ex + f.ey) + 1e-9);
+        return texels.at[0] && texels.at[1] && texels.at[2] && texels.at[3];
+    }
+
+    // Step 5's colour from those texels; false where a blended channel lies too near a
+    // rounding edge.
+    bool Colour(const FastTexels& texels, terrella::Colour& colour) const {
+        const std::uint8_t* const* at = texels.at;
+        if (filter == TextureFilter::Nearest) {
+            colour = {at[0][2], at[0][1], at[0][0]};
             return true;
         }
-        const terrella::Colour c00 = FetchTexel(texture, height, angles, t.lon, t.lat, row, column);
-        const terrella::Colour c01 = FetchTexel(texture, height, angles, t.nextLon, t.lat, row, column);
-        const terrella::Colour c10 = FetchTexel(texture, height, angles, t.lon, t.nextLat, row, column);
-        const terrella::Colour c11 = FetchTexel(texture, height, angles, t.nextLon, t.nextLat, row, column);
-        // A channel moves by at most 255 times the weights' errors, twice over.
-        const double margin = 600 * (f.ex + f.ey) + 1e-9;
+        // Adding and taking away 1.5 · 2^52 rounds a channel (0 to 255) to the nearest
+        // integer, a tie to the even one, as nearbyint does, without a branch: the channels'
+        // roundings go either way at random, and a branch would guess wrong half the time.
+        constexpr double kRound = 6755399441055744.0;
         bool sure = true;
-        const auto channel = [&](std::uint8_t terrella::Colour::*c) {
-            const double v = Blend(t.wx, t.wy, c00.*c, c01.*c, c10.*c, c11.*c);
-            const double below = std::floor(v);
-            sure = sure && std::fabs(v - below - 0.5) > margin;
-            return std::uint8_t(v - below < 0.5 ? below : below + 1);
+        const auto channel = [&](int k) {
+            const double v = Blend(texels.wx, texels.wy, at[0][k], at[1][k], at[2][k], at[3][k]);
+            const double rounded = (v + kRound) - kRound;
+            sure &= std::fabs(v - rounded) < texels.edge;
+            return std::uint8_t(rounded);
         };
-        colour = {channel(&terrella::Colour::red), channel(&terrella::Colour::green), channel(&terrella::Colour::blue)};
+        colour = {channel(2), channel(1), channel(0)};
         return sure;
     }
 };
@@ -237,41 +253,39 @@ void InversePass(TDraw3D& view, const Picture& texture, int width, int height, c
     const FastInverse fast(view, texture, height, *angles, filter);
     const InverseFrame frame = InverseFrame::Of(view);
     const int viewWidth = view.ViewPicture.Width();
-    std::vector<double> planeX(std::size_t(std::max(viewWidth, 0)));
-    for (int c = 0; c < viewWidth; ++c) planeX[std::size_t(c)] = frame.PlaneX(c);
+    RowPoints points(frame, viewWidth);
     // A row in two rounds: first every pixel's point and place, asking the memory for its
     // texels, then the texels fetched, filtered and shaded. The texels of a row lie scattered
     // over the texture; asked for together, they arrive together.
     struct Pending {
         int column;
+        bool exact;
         TVector p;
-        FastPlace place;
+        FastTexels texels;
     };
-    std::vector<Pending> pending(planeX.size());
+    std::vector<Pending> pending(points.planeX.size());
     for (int r = 0; r < view.ViewPicture.Height(); ++r) {
         const double y = frame.PlaneY(r);
         if (!(y * y <= 4)) continue;
         int from, to;
         DiscColumns(frame, y, viewWidth, from, to);
+        points.Fill(frame, y, from, to);
         std::size_t count = 0;
         for (int c = from; c <= to; ++c) {
-            Pending& next = pending[count];
-            if (!frame.VisiblePoint(planeX[std::size_t(c)], y, next.p)) continue;
+            const std::size_t k = std::size_t(c);
+            if (!points.inside[k]) continue;
+            Pending& next = pending[count++];
             next.column = c;
-            next.place = fast.Place(next.p);
-            if (!next.place.exact) {
-                const TexelPlace& t = next.place.place;
-                __builtin_prefetch(fast.Address(t.lon, t.lat));
-                __builtin_prefetch(fast.Address(t.nextLon, t.nextLat));
-            }
-            ++count;
+            next.p = {points.x[k], points.y[k], points.z[k]};
+            const FastPlace place = fast.Place(next.p, points.phi[k], points.theta[k]);
+            next.exact = place.exact || !fast.Texels(place, next.texels);
         }
         std::uint8_t* line = view.ViewPicture.ScanLine(r);
         for (std::size_t k = 0; k < count; ++k) {
             const Pending& pixel = pending[k];
             const TVector p = pixel.p;
             Colour colour;
-            if (pixel.place.exact || !fast.Colour(pixel.place, colour)) {
+            if (pixel.exact || !fast.Colour(pixel.texels, colour)) {
                 const TexelPlace place = PlaceOf(*angles, LongitudeOf(p), LatitudeOf(p));
                 colour = FilteredTexel(texture, height, *angles, place, filter);
             }

@@ -34,7 +34,13 @@ void TImage::paintEvent(QPaintEvent* /*event*/) {
     if (Bitmap().Empty()) return;
     QPainter painter(this);
     // The picture's own bytes, wrapped: what the render pass wrote is what is painted.
-    painter.drawImage(0, 0, AsQImage(Bitmap()));
+    const QImage image = AsQImage(Bitmap());
+    if (Scale == 1) {
+        painter.drawImage(0, 0, image);
+    } else {
+        // Without smoothing, the painter enlarges by repeating pixels: crisp blocks.
+        painter.drawImage(QRect(0, 0, image.width() * Scale, image.height() * Scale), image);
+    }
 }
 
 }  // namespace terrella

@@ -1,6 +1,7 @@
 #pragma once
 // TImage: the image control. It holds a picture (its own, or one that lives elsewhere,
 // as the view picture lives in TDraw3D) and shows its top-left part unscaled.
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -20,6 +21,12 @@ public:
 
     Picture& Bitmap() { return *shown_; }
     const Picture& Bitmap() const { return *shown_; }
+
+    // The picture shown enlarged by this whole number, each pixel a block of its own colour
+    // (presentation mode); the picture's pixel (x, y) covers Scale·x to Scale·x + Scale - 1.
+    int Scale = 1;
+    // A position on the control in the picture's own pixel coordinates.
+    QPointF PicturePoint(QPointF at) const { return at / Scale; }
 
     // When on, the control takes the size of every picture of at least 1 x 1 loaded into it.
     bool AutoSize = false;

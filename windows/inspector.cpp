@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <cmath>
+
 #include "view/view_fields.h"
 #include "windows/background_window.h"
 #include "windows/compare_view.h"
@@ -26,9 +28,10 @@ bool IsProbeClick(const QEvent* event, bool armed) {
     return mouse->button() == Qt::LeftButton && (armed || (mouse->modifiers() & Qt::ControlModifier));
 }
 
-ScreenPoint PixelAt(const QEvent* event) {
-    const QPoint at = static_cast<const QMouseEvent*>(event)->position().toPoint();
-    return {at.x(), at.y()};
+// The picture's pixel under the click, also where the image shows the picture enlarged.
+ScreenPoint PixelAt(const QEvent* event, const TImage& image) {
+    const QPointF at = image.PicturePoint(static_cast<const QMouseEvent*>(event)->position());
+    return {int(std::floor(at.x())), int(std::floor(at.y()))};
 }
 
 }  // namespace
@@ -85,12 +88,12 @@ bool TInspector::eventFilter(QObject* watched, QEvent* event) {
     if (image && IsProbeClick(event, armed_)) {
         armed_ = false;
         image->unsetCursor();
-        const ScreenPoint pixel = PixelAt(event);
+        const ScreenPoint pixel = PixelAt(event, *window_.Image);
         ProbePixel(pixel);
         return true;
     }
     if (texture_ && watched == texture_ && IsProbeClick(event, false)) {
-        const ScreenPoint texel = PixelAt(event);
+        const ScreenPoint texel = PixelAt(event, *texture_);
         ProbeTexel(texel.X, texel.Y);
         return true;
     }

@@ -56,9 +56,17 @@ TOverlayLayer::TOverlayLayer(QWidget* image, TInspector& inspector) : QWidget(im
     show();
 }
 
+void TOverlayLayer::SetPresentation(int scale, int fontPixels) {
+    scale_ = std::max(1, scale);
+    fontPixels_ = fontPixels;
+    update();
+}
+
 void TOverlayLayer::paintEvent(QPaintEvent* /*event*/) {
     inspector_.ViewPainted();
     QPainter painter(this);
+    // Everything below in the picture's own pixels.
+    painter.scale(scale_, scale_);
     if (inspector_.CoverageAction->isChecked()) {
         // Instead of the shaded picture; the view picture itself stays as the pass left it.
         if (const Picture* map = inspector_.CoverageMapShown()) painter.drawImage(0, 0, AsQImage(*map));
@@ -70,7 +78,10 @@ void TOverlayLayer::paintEvent(QPaintEvent* /*event*/) {
 }
 
 void TOverlayLayer::PaintLegend(QPainter& painter) {
-    const QFontMetrics metrics(font());
+    QFont legendFont = font();
+    if (fontPixels_ > 0) legendFont.setPixelSize(TextPixels(fontPixels_));
+    painter.setFont(legendFont);
+    const QFontMetrics metrics(legendFont);
     const int line = metrics.height() + 2;
     QStringList figures;
     const QString& message = inspector_.CoverageMessage();
@@ -82,8 +93,12 @@ void TOverlayLayer::PaintLegend(QPainter& painter) {
         figures << (message.isEmpty() ? QString::fromUtf8(kCoverageCounting) : message);
     }
     const int entries = int(std::size(kCoverageLegend));
-    const int width = 300;
-    const QRect box(8, height() - 8 - line * (entries + int(figures.size()) + 1) - 8, width,
+    // Wide enough for its longest line in a large font too.
+    int width = 300;
+    for (const QString& text : figures) width = std::max(width, metrics.horizontalAdvance(text) + 12);
+    for (const CoverageLegendEntry& entry : kCoverageLegend)
+        width = std::max(width, metrics.horizontalAdvance(QString::fromUtf8(entry.label)) + line * 2 + 20);
+    const QRect box(8, Area().height() - 8 - line * (entries + int(figures.size()) + 1) - 8, width,
                     line * (entries + int(figures.size()) + 1) + 8);
     painter.fillRect(box, QColor(0, 0, 0, 190));
     painter.setPen(Qt::white);
@@ -132,10 +147,10 @@ void TOverlayLayer::PaintAids(QPainter& painter) {
     // The labels last, over every line; an axis that runs out of the picture is named where
     // it leaves it.
     QFont labelFont = font();
-    labelFont.setPixelSize(13);
+    labelFont.setPixelSize(fontPixels_ > 0 ? TextPixels(fontPixels_) : 13);
     labelFont.setBold(true);
     painter.setFont(labelFont);
-    const QRect inside = rect().adjusted(2, 2, -3, -3);
+    const QRect inside = Area().adjusted(2, 2, -3, -3);
     const QPointF centre = At(overlay.centre);
     for (int i = 0; i < 3; ++i)
         labelPlates_.push_back(PaintLabel(painter, LastInside(centre, At(overlay.axisEnds[i]), inside), QPoint(5, -18),

@@ -12,6 +12,7 @@
 #include "windows/compare_view.h"
 #include "windows/form_font.h"
 #include "windows/inspector.h"
+#include "windows/presentation.h"
 #include "windows/texture_window.h"
 
 namespace terrella {
@@ -47,6 +48,7 @@ TViewWindow::TViewWindow()
       MemoryImage(new TImage(Panel)),
       Inspector(nullptr),
       Compare(nullptr),
+      Presentation(nullptr),
       ContextMenu(new QMenu(this)) {
     setWindowTitle(QStringLiteral("3-D View Window "));
     setFont(FormFont(10));
@@ -88,6 +90,9 @@ TViewWindow::TViewWindow()
     connect(ShowBackgroundAction, &QAction::triggered, this, [] { BringToFront(FormOfBackGround); });
     ShowTextureAction = ContextMenu->addAction(QStringLiteral("Show texture window"));
     connect(ShowTextureAction, &QAction::triggered, this, [] { BringToFront(FormOfTexture); });
+    Presentation = new TPresentation(*this);
+    ContextMenu->addSeparator();
+    ContextMenu->addAction(Presentation->Action);
 }
 
 void TViewWindow::InitPicture(int width, int height) {
@@ -115,6 +120,10 @@ void TViewWindow::SaveView() {
 void TViewWindow::contextMenuEvent(QContextMenuEvent* event) { ContextMenu->exec(event->globalPos()); }
 
 void TViewWindow::resizeEvent(QResizeEvent* /*event*/) {
+    if (Presentation && Presentation->Active()) {
+        Presentation->Layout();
+        return;
+    }
     if (!aligned_) return;
     Panel->setGeometry(rect());
     Image->setGeometry(Panel->contentsRect());

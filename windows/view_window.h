@@ -18,17 +18,19 @@ namespace terrella {
 
 class TCompareView;
 class TInspector;
+class TPresentation;
 
 class TViewWindow : public QWidget {
 public:
     TViewWindow();
 
-    TDraw3D View;           // the view picture and every field of a render
-    QFrame* Panel;          // raised bevel of one pixel
-    TImage* Image;          // shows View.ViewPicture, its pixel (0, 0) at window pixel (1, 1)
-    TImage* MemoryImage;    // hidden; no operation uses it
-    TInspector* Inspector;  // probes, coverage and overlays, drawn over Image
-    TCompareView* Compare;  // the forward and the inverse picture together, drawn over Image
+    TDraw3D View;                 // the view picture and every field of a render
+    QFrame* Panel;                // raised bevel of one pixel
+    TImage* Image;                // shows View.ViewPicture, its pixel (0, 0) at window pixel (1, 1)
+    TImage* MemoryImage;          // hidden; no operation uses it
+    TInspector* Inspector;        // probes, coverage and overlays, drawn over Image
+    TCompareView* Compare;        // the forward and the inverse picture together, drawn over Image
+    TPresentation* Presentation;  // the view on a whole screen (F11)
 
     // View.InitPicture, and Panel and Image given the picture's size (no longer filling
     // the window).

@@ -86,8 +86,8 @@ TEST_F(ViewWindow, CancellingTheSaveWritesNothing) {
 }
 
 TEST_F(ViewWindow, ItsContextMenuOffersSaveViewWithCtrlS) {
-    // "Save view…", the inspector's items after a separator, Compare's, the picture windows' items, then
-    // what the panel adds ("Light from the Sun now", panel/render_test.cpp; the scenes).
+    // "Save view…", the inspector's items after a separator, Compare's, the picture windows' items,
+    // "Presentation", then what the panel adds ("Light from the Sun now", panel/render_test.cpp; the scenes).
     QStringList texts;
     for (const QAction* action : Draw3D->ContextMenu->actions()) texts << action->text();
     EXPECT_EQ(texts,
@@ -95,8 +95,9 @@ TEST_F(ViewWindow, ItsContextMenuOffersSaveViewWithCtrlS) {
                            QStringLiteral("Show coverage"), QStringLiteral("Show overlays"), QString(),
                            QStringLiteral("Compare"), QStringLiteral("Difference"), QStringLiteral("Bilinear texels"),
                            QString(), QStringLiteral("Show background window"), QStringLiteral("Show texture window"),
-                           QStringLiteral("Light from the Sun now"), QString(), QStringLiteral("Open scene…"),
-                           QStringLiteral("Save scene…"), QStringLiteral("Reset to defaults")}));
+                           QString(), QStringLiteral("Presentation"), QStringLiteral("Light from the Sun now"),
+                           QString(), QStringLiteral("Open scene…"), QStringLiteral("Save scene…"),
+                           QStringLiteral("Reset to defaults")}));
     QAction* save = Draw3D->ContextMenu->actions().front();
     EXPECT_EQ(save, Draw3D->SaveAction);
     EXPECT_EQ(save->text(), "Save view…");

@@ -20,6 +20,7 @@ import { createAddress } from './address.js';
 import { attachSceneControls } from './scene_controls.js';
 import { compileCore, instantiateCore } from './core_module.js';
 import { setViewSize } from './view.js';
+import './presentation.js';
 
 const SAMPLES = [
   ['background', 'Conus.png'],

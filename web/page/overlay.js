@@ -5,6 +5,7 @@
 import { on } from './events.js';
 import { VIEW_HEIGHT, VIEW_WIDTH, viewVersion } from './view.js';
 import { showBusy } from './inspector.js';
+import { presentationLabelPixels } from './presentation.js';
 import { count, note } from './status.js';
 
 const $ = (id) => document.getElementById(id);
@@ -60,6 +61,7 @@ export function createOverlay(link, countingText) {
     note('coverage', result.message || 'shown');
   });
 
+  on('presentation', draw);
   on('viewchanged', () => {
     if (!coverageBox.checked && !aidsBox.checked) return;
     if (coverageBox.checked) showLegend(null, countingText);
@@ -145,7 +147,7 @@ function drawMarks({ probed, landed }) {
 // The images of the axes, the light as an arrow and the globe's rim, as the desktop draws them.
 function drawAids({ centre, axisEnds, lightEnd, lightHead, outline }) {
   layer.save();
-  layer.font = '12px sans-serif';
+  layer.font = `${presentationLabelPixels() ?? 12}px sans-serif`;
   layer.setLineDash([3, 3]);
   layer.strokeStyle = 'rgba(255,255,255,0.78)';
   layer.lineWidth = 1;

@@ -86,6 +86,8 @@ const frame = canvas.parentElement;
 const main = document.querySelector('main');
 const SMALLEST_HEIGHT = 150;
 function fit() {
+  // Presentation mode lays the view out itself.
+  if (main.classList.contains('presenting')) return;
   const style = getComputedStyle(main);
   const gap = parseFloat(style.rowGap) || 0;
   const width = main.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - parseFloat(style.getPropertyValue('--beside'));
