@@ -271,7 +271,7 @@ for item in "4 overlays" "3 coverage"; do
     echo "\"Show $2\" drew over the view, and went"
 done
 # "Light from the Sun now": the light fields change, the view is their picture.
-menu_item 10  # after the three Compare items and the two "Show … window" items
+menu_item 11  # after the three Compare items, the two "Show … window" items and "Presentation"
 gesture_done sun_now "$light_fields"
 
 # "Save view…" in the menu, then Ctrl+S: the dialog, a name typed, a file appears.
