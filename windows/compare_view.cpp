@@ -41,6 +41,14 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
+        // Everything below in the picture's own pixels, as the overlays are painted.
+        const int scale = compare_.Scale();
+        painter.scale(scale, scale);
+        if (compare_.FontPixels() > 0) {
+            QFont large = font();
+            large.setPixelSize((compare_.FontPixels() + scale - 1) / scale);
+            painter.setFont(large);
+        }
         if (compare_.DifferenceAction->isChecked()) {
             if (const Picture* difference = compare_.DifferencePictureShown())
                 painter.drawImage(0, 0, AsQImage(*difference));
@@ -56,8 +64,8 @@ protected:
         const QRect right(divider, 0, inverse->Width() - divider, inverse->Height());
         painter.drawImage(right, AsQImage(*inverse), right);
         // The divider: a light line with dark edges, visible over light and dark alike.
-        painter.fillRect(QRect(divider - 2, 0, 4, height()), QColor(0, 0, 0, 160));
-        painter.fillRect(QRect(divider - 1, 0, 2, height()), Qt::white);
+        painter.fillRect(QRect(divider - 2, 0, 4, Height()), QColor(0, 0, 0, 160));
+        painter.fillRect(QRect(divider - 1, 0, 2, Height()), Qt::white);
         const QFontMetrics metrics = painter.fontMetrics();
         const int plateHeight = metrics.height() + 4;
         const QString forward = QString::fromUtf8(kForwardSide), inverseText = QString::fromUtf8(kInverseSide);
@@ -65,14 +73,18 @@ protected:
         if (divider - forwardWidth - 6 >= 0)
             PaintPlate(painter, QRect(divider - forwardWidth - 6, 6, forwardWidth, plateHeight), forward);
         const int inverseWidth = metrics.horizontalAdvance(inverseText) + 10;
-        if (divider + 6 + inverseWidth <= width())
+        if (divider + 6 + inverseWidth <= Width())
             PaintPlate(painter, QRect(divider + 6, 6, inverseWidth, plateHeight), inverseText);
     }
 
 private:
+    // The layer's size in the picture's pixels.
+    int Width() const { return width() / compare_.Scale(); }
+    int Height() const { return height() / compare_.Scale(); }
+
     QRect MessagePlate(const QPainter& painter) const {
         const QFontMetrics metrics = painter.fontMetrics();
-        return {8, 8, std::min(width() - 16, metrics.horizontalAdvance(compare_.Message()) + 12), metrics.height() + 4};
+        return {8, 8, std::min(Width() - 16, metrics.horizontalAdvance(compare_.Message()) + 12), metrics.height() + 4};
     }
 
     void PaintLegend(QPainter& painter) {
@@ -90,7 +102,7 @@ private:
         const int entries = int(std::size(kDifferenceLegend));
         const int boxWidth = 340;
         const int boxHeight = line * (entries + int(lines.size()) + 1) + 8;
-        const QRect box(8, height() - 8 - boxHeight, boxWidth, boxHeight);
+        const QRect box(8, Height() - 8 - boxHeight, boxWidth, boxHeight);
         painter.fillRect(box, QColor(0, 0, 0, 190));
         painter.setPen(Qt::white);
         int y = box.top() + 4;
@@ -173,6 +185,13 @@ void TCompareView::SetDivider(int column) {
     Layer->update();
 }
 
+void TCompareView::SetPresentation(int scale, int fontPixels) {
+    scale_ = std::max(1, scale);
+    fontPixels_ = fontPixels;
+    PlaceHandle();
+    Layer->update();
+}
+
 void TCompareView::Changed() {
     const CompareMode mode = Mode();
     Layer->setVisible(mode != CompareMode::Off);
@@ -183,7 +202,7 @@ void TCompareView::Changed() {
 }
 
 void TCompareView::PlaceHandle() {
-    Handle->setGeometry(divider_ - kGrabHalfWidth, 0, 2 * kGrabHalfWidth + 1, window_.Image->height());
+    Handle->setGeometry(divider_ * scale_ - kGrabHalfWidth, 0, 2 * kGrabHalfWidth + 1, window_.Image->height());
 }
 
 bool TCompareView::eventFilter(QObject* watched, QEvent* event) {
@@ -200,7 +219,7 @@ bool TCompareView::eventFilter(QObject* watched, QEvent* event) {
             return true;
         case QEvent::MouseMove:
             if (!dragging_) return false;
-            SetDivider(Handle->mapToParent(static_cast<QMouseEvent*>(event)->position()).toPoint().x());
+            SetDivider(Handle->mapToParent(static_cast<QMouseEvent*>(event)->position()).toPoint().x() / scale_);
             return true;
         case QEvent::MouseButtonRelease: dragging_ = false; return true;
         default: return false;

@@ -38,6 +38,11 @@ public:
     int Divider() const { return divider_; }
     // Clamped to the picture's width.
     void SetDivider(int column);
+    // Presentation mode: the picture enlarged `scale` times, text `fontPixels` high on screen
+    // (0: the usual font).
+    void SetPresentation(int scale, int fontPixels);
+    int Scale() const { return scale_; }
+    int FontPixels() const { return fontPixels_; }
 
     // The inverse picture of the pass shown, computed again when that pass changed; null
     // before a finished pass or when the inverse mapping raised (Message says why).
@@ -66,6 +71,7 @@ private:
 
     TViewWindow& window_;
     int divider_ = CompareState{}.divider;
+    int scale_ = 1, fontPixels_ = 0;
     bool dragging_ = false;
     SweepTablesCache tables_;
     // The pass the pictures below are of: its view state, picture included.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "windows/compare_view.h"
 #include "windows/inspector.h"
 #include "windows/overlay_layer.h"
 #include "windows/view_window.h"
@@ -82,6 +83,7 @@ void TPresentation::Leave() {
     }
     view_.Image->Scale = 1;
     view_.Inspector->Layer->SetPresentation(1, 0);
+    view_.Compare->SetPresentation(1, 0);
     view_.Inspector->Window->setFont(inspectorFont_);
     view_.Panel->setFrameStyle(frameStyle_);
     view_.setPalette(palette_);
@@ -106,6 +108,7 @@ void TPresentation::Layout() {
     view_.Image->setGeometry(
         QRect(QPoint((view_.width() - shown.width()) / 2, (view_.height() - shown.height()) / 2), shown));
     view_.Inspector->Layer->SetPresentation(scale_, kFontPixels);
+    view_.Compare->SetPresentation(scale_, kFontPixels);
     view_.Image->update();
 }
 

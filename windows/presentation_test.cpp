@@ -13,6 +13,7 @@
 #include "panel/live_view.h"
 #include "testsupport/desktop_fixture.h"
 #include "windows/background_window.h"
+#include "windows/compare_view.h"
 #include "windows/inspector.h"
 #include "windows/overlay_layer.h"
 #include "windows/texture_window.h"
@@ -163,6 +164,49 @@ TEST_F(Presenting, ProbesAndDragsMapToThePicturesOwnPixels) {
         EXPECT_EQ(probed->X, 658);
         EXPECT_EQ(probed->Y, 402);
     }
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(' ').toStdString();
+}
+
+// Compare is enlarged with the picture: each side's pixel a block of its own colour, the
+// divider's grab area over the divider's column, and a drag on it moves the divider by
+// picture pixels.
+TEST_F(Presenting, CompareIsEnlargedWithThePicture) {
+    TCompareView& compare = *Draw3D->Compare;
+    compare.SetState({CompareMode::Divided, 512, TextureFilter::Nearest});
+    EnterAt({2100, 1600});
+    ASSERT_EQ(presentation().Scale(), 2);
+    const Picture& forward = Draw3D->View.ViewPicture;
+    const Picture* inverse = compare.InversePicture();
+    ASSERT_NE(inverse, nullptr);
+    const QImage shown = Draw3D->grab().toImage();
+    const auto colourOf = [](const Picture& picture, int x, int y) {
+        const std::uint8_t* p = picture.ScanLine(y) + 3 * x;
+        return QColor(p[2], p[1], p[0]);
+    };
+    int differing = 0;
+    for (int y = 300; y < 480; y += 9)
+        for (const int x : {400, 450, 500, 530, 560, 600}) {
+            const Picture& side = x < 512 ? forward : *inverse;
+            for (const QPoint d : {QPoint(0, 0), QPoint(1, 1)})
+                ASSERT_EQ(shown.pixelColor(Shown(x, y) + d), colourOf(side, x, y)) << x << ", " << y;
+            differing += colourOf(forward, x, y) != colourOf(*inverse, x, y);
+        }
+    EXPECT_GT(differing, 0);  // else the test could not tell the sides apart
+    EXPECT_EQ(compare.Handle->geometry().center().x(), 2 * 512);
+
+    QWidget* handle = compare.Handle;
+    const QPointF grab(TCompareView::kGrabHalfWidth, 300);
+    for (const auto& [type, at, button, buttons] :
+         {std::tuple{QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::MouseButtons(Qt::LeftButton)},
+          std::tuple{QEvent::MouseMove, grab + QPointF(-200, 0), Qt::NoButton, Qt::MouseButtons(Qt::LeftButton)},
+          std::tuple{QEvent::MouseButtonRelease, grab + QPointF(-200, 0), Qt::LeftButton, Qt::MouseButtons()}}) {
+        QMouseEvent event(type, at, handle->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(handle, &event);
+    }
+    EXPECT_EQ(compare.Divider(), 412);
+    EXPECT_EQ(handle->geometry().center().x(), 2 * 412);
+    presentation().Leave();
+    EXPECT_EQ(handle->geometry().center().x(), 412);
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(' ').toStdString();
 }
 
