@@ -33,8 +33,8 @@ TEST(LessonCorpus, EveryInputEndsInASoundLessonOrAMessage) {
 
 TEST(LessonCorpus, TheCheckFindsWhatItLooksFor) {
     // The check itself, on HTML the reader must never make.
-    for (const char* bad : {"<script>x</script>", "<a href=\"javascript:x\">y</a>", "<p onclick=\"x\">",
-                            "<img src=x>", "<a href=\"x\" onmouseover=\"y\">"})
+    for (const char* bad : {"<script>x</script>", "<a href=\"javascript:x\">y</a>", "<p onclick=\"x\">", "<img src=x>",
+                            "<a href=\"x\" onmouseover=\"y\">"})
         EXPECT_NE(UnsafeTag(bad), "") << bad;
     EXPECT_EQ(UnsafeTag("<p>a &lt;b&gt; <strong class=\"figure\">2</strong> <a href=\"https://x\">y</a></p>"), "");
 }

@@ -84,8 +84,8 @@ public:
         if (type == MD_SPAN_WIKILINK && figure_) {
             // "[[name]]" alone gives the name as its text: a figure must say its value.
             if (figure_->text.empty() || figure_->text == figure_->name)
-                Refuse(figure_->line, "the figure [[" + figure_->name + "]] has no value: write [[" + figure_->name +
-                                          "|the figure]]");
+                Refuse(figure_->line,
+                       "the figure [[" + figure_->name + "]] has no value: write [[" + figure_->name + "|the figure]]");
             Current().figures.push_back(std::move(*figure_));
             figure_.reset();
         }
@@ -177,9 +177,9 @@ private:
         paragraphUndecided_ = false;
         Paragraph role = Paragraph::Text;
         if (firstText && !lesson_.steps.empty()) {
-            for (const auto& [prefix, kind] : {std::pair{kScenePrefix, Paragraph::SceneFile},
-                                               std::pair{kQuestionPrefix, Paragraph::Question},
-                                               std::pair{kAnswerPrefix, Paragraph::Answer}}) {
+            for (const auto& [prefix, kind] :
+                 {std::pair{kScenePrefix, Paragraph::SceneFile}, std::pair{kQuestionPrefix, Paragraph::Question},
+                  std::pair{kAnswerPrefix, Paragraph::Answer}}) {
                 if (firstText->substr(0, prefix.size()) == prefix) {
                     role = kind;
                     *firstText = Trimmed(firstText->substr(prefix.size()));

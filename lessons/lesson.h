@@ -49,9 +49,9 @@ struct StepCompare {
 };
 
 struct LessonStep {
-    int line = 0;        // where the step begins in the lesson file, from 1
-    std::string title;   // plain text; empty for a step begun by a rule
-    std::string html;    // the step's text as HTML
+    int line = 0;           // where the step begins in the lesson file, from 1
+    std::string title;      // plain text; empty for a step begun by a rule
+    std::string html;       // the step's text as HTML
     std::string sceneFile;  // a scene file beside the lesson; empty when the scene is inline
     Scene scene;            // the inline scene, or the file's once ReadStepScene has read it
     StepCompare compare;

@@ -22,9 +22,7 @@ public:
     void Leave(MD_SPANTYPE type, void* detail);
     void Text(MD_TEXTTYPE type, std::string_view text);
 
-    static std::string_view AttributeText(const MD_ATTRIBUTE& attribute) {
-        return {attribute.text, attribute.size};
-    }
+    static std::string_view AttributeText(const MD_ATTRIBUTE& attribute) { return {attribute.text, attribute.size}; }
 
 private:
     void Escaped(std::string_view text);
