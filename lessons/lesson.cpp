@@ -182,7 +182,10 @@ private:
                   std::pair{kAnswerPrefix, Paragraph::Answer}}) {
                 if (firstText->substr(0, prefix.size()) == prefix) {
                     role = kind;
-                    *firstText = Trimmed(firstText->substr(prefix.size()));
+                    // The words after the prefix, spaces between them and what follows kept.
+                    *firstText = firstText->substr(prefix.size());
+                    while (!firstText->empty() && (firstText->front() == ' ' || firstText->front() == '\t'))
+                        firstText->remove_prefix(1);
                 }
             }
         }

@@ -22,7 +22,7 @@ The globe at [[holes|0]] holes.
  "shows": {"coverage": true, "probe": [658, 402], "compare": "divided", "divider": 0.25, "filter": "bilinear"}}
 ```
 
-Question: How many texels land on the pole's pixel?
+Question: How *many* texels land on the pole's pixel?
 
 It is a **pile**.
 
@@ -51,7 +51,7 @@ TEST(LessonReader, ReadsTitleStepsScenesQuestionsAndFigures) {
     EXPECT_EQ(first.scene.probe, (ScenePixel{658, 402}));
     EXPECT_EQ(first.compare, (StepCompare{"divided", 0.25, "bilinear"}));
     EXPECT_EQ(first.questionHtml,
-              "<p>How many texels land on the pole's pixel?</p>\n<p>It is a <strong>pile</strong>.</p>\n");
+              "<p>How <em>many</em> texels land on the pole's pixel?</p>\n<p>It is a <strong>pile</strong>.</p>\n");
     EXPECT_EQ(first.answerHtml, "<p><strong class=\"figure\">2773</strong> of them &amp; more.</p>\n");
     ASSERT_EQ(first.figures.size(), 2u);
     EXPECT_EQ(first.figures[0].name, "holes");
