@@ -51,7 +51,8 @@ QString AskLessonFile(QWidget* parent, const QString& folder) {
 QString LessonFolderOf(const std::string& programDir) {
     const QString besideProgram = QString::fromStdString(programDir) + QStringLiteral("lessons/");
     if (QDir(besideProgram).exists()) return besideProgram;
-    return QString::fromStdString(PictureFoldersOf(programDir).installed) + QStringLiteral("lessons/");
+    return QDir::cleanPath(QString::fromStdString(PictureFoldersOf(programDir).installed) + QStringLiteral("lessons")) +
+           u'/';
 }
 
 TLessonWindow::TLessonWindow(TScenes& scenes, TViewWindow& view, QString lessonFolder)
