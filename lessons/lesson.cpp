@@ -1,7 +1,6 @@
 #include "lessons/lesson.h"
 
 #include <md4c.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <utility>
@@ -11,8 +10,6 @@
 
 namespace terrella {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 constexpr std::string_view kSceneBlock = "terrella";
 constexpr std::string_view kScenePrefix = "Scene:";
@@ -281,39 +278,10 @@ public:
     }
 };
 
-StepCompare ReadCompare(std::string_view text, std::string_view fileName) {
-    const Json json = Json::parse(text.begin(), text.end());  // already read as a scene
-    StepCompare compare;
-    const auto shows = json.find("shows");
-    if (shows == json.end() || !shows->is_object()) return compare;
-    const auto refuse = [&](const char* what) {
-        throw Error("The scene \"" + std::string(fileName) + "\" cannot be opened: " + what + ".");
-    };
-    if (const auto mode = shows->find("compare"); mode != shows->end()) {
-        if (!mode->is_string() || (*mode != "off" && *mode != "divided" && *mode != "difference"))
-            refuse("\"shows.compare\" must be \"off\", \"divided\" or \"difference\"");
-        compare.mode = mode->get<std::string>();
-    }
-    if (const auto divider = shows->find("divider"); divider != shows->end()) {
-        if (!divider->is_number()) refuse("\"shows.divider\" must be a number");
-        compare.divider = divider->get<double>();
-    }
-    if (const auto filter = shows->find("filter"); filter != shows->end()) {
-        if (!filter->is_string() || (*filter != "nearest" && *filter != "bilinear"))
-            refuse("\"shows.filter\" must be \"nearest\" or \"bilinear\"");
-        compare.filter = filter->get<std::string>();
-    }
-    return compare;
-}
-
 }  // namespace
 
 void ReadStepScene(LessonStep& step, std::string_view text, std::string_view fileName) {
-    Scene scene = ReadScene(text, fileName);
-    // A state file is a scene without "shows"; only a scene's own JSON is read again.
-    StepCompare compare = ReadCompare(text, fileName);
-    step.scene = std::move(scene);
-    step.compare = std::move(compare);
+    step.scene = ReadScene(text, fileName);
 }
 
 Lesson ReadLesson(std::string_view text, std::string_view fileName) {

@@ -11,8 +11,9 @@
 //                                              begins a step)
 //   The step's text. A figure the program computes is written [[name|575,544]]: shown as
 //   the figure, and held by the tests to the named computation for the step's scene.
-//   ```terrella                               (the step's scene, inline: a scene file's JSON)
-//   { "terrella-scene": 1, "parameters": {...}, "shows": {"coverage": true} }
+//   ```terrella                               (the step's scene, inline: a scene file's JSON,
+//   { "terrella-scene": 1, "parameters": {...},   what the view shows in its "shows")
+//     "shows": {"coverage": true, "compare": "divided"} }
 //   ```
 //   Scene: holes.terrella                     (or a scene file beside the lesson)
 //   Question: Why ...?                        (optional; a paragraph so begun, and the
@@ -39,22 +40,12 @@ struct LessonFigure {
     int line = 0;  // in the lesson file, from 1
 };
 
-// What a step's scene says about Compare beside what the scene reader keeps: the mode
-// ("off", "divided", "difference"), the divider and the filter, where the step names them.
-struct StepCompare {
-    std::string mode = "off";
-    std::optional<double> divider;
-    std::string filter;  // "nearest", "bilinear", or empty: the view's own
-    friend bool operator==(const StepCompare&, const StepCompare&) = default;
-};
-
 struct LessonStep {
-    int line = 0;           // where the step begins in the lesson file, from 1
-    std::string title;      // plain text; empty for a step begun by a rule
-    std::string html;       // the step's text as HTML
-    std::string sceneFile;  // a scene file beside the lesson; empty when the scene is inline
-    Scene scene;            // the inline scene, or the file's once ReadStepScene has read it
-    StepCompare compare;
+    int line = 0;              // where the step begins in the lesson file, from 1
+    std::string title;         // plain text; empty for a step begun by a rule
+    std::string html;          // the step's text as HTML
+    std::string sceneFile;     // a scene file beside the lesson; empty when the scene is inline
+    Scene scene;               // the inline scene, or the file's once ReadStepScene has read it
     std::string questionHtml;  // empty: the step asks nothing
     std::string answerHtml;
     std::vector<LessonFigure> figures;

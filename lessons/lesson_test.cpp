@@ -19,7 +19,7 @@ The globe at [[holes|0]] holes.
 
 ```terrella
 {"terrella-scene": 1, "parameters": {"alfa-view": "30"},
- "shows": {"coverage": true, "probe": [658, 402], "compare": "divided", "divider": 0.25, "filter": "bilinear"}}
+ "shows": {"coverage": true, "probe": [658, 402], "compare": "divided", "divider": 256, "filter": "bilinear"}}
 ```
 
 Question: How *many* texels land on the pole's pixel?
@@ -49,7 +49,7 @@ TEST(LessonReader, ReadsTitleStepsScenesQuestionsAndFigures) {
     EXPECT_EQ(first.scene.parameters.AlfaView, "30");
     EXPECT_TRUE(first.scene.coverage);
     EXPECT_EQ(first.scene.probe, (ScenePixel{658, 402}));
-    EXPECT_EQ(first.compare, (StepCompare{"divided", 0.25, "bilinear"}));
+    EXPECT_EQ(first.scene.compare, (CompareState{CompareMode::Divided, 256, TextureFilter::Bilinear}));
     EXPECT_EQ(first.questionHtml,
               "<p>How <em>many</em> texels land on the pole's pixel?</p>\n<p>It is a <strong>pile</strong>.</p>\n");
     EXPECT_EQ(first.answerHtml, "<p><strong class=\"figure\">2773</strong> of them &amp; more.</p>\n");
@@ -80,14 +80,13 @@ TEST(LessonReader, AStepSceneFileIsReadIntoTheStepOrChangesNothing) {
     ReadStepScene(step, R"({"terrella-scene": 1, "parameters": {"x1": "-0.5"}, "shows": {"compare": "difference"}})",
                   "magnified.terrella");
     EXPECT_EQ(step.scene.parameters.X1, "-0.5");
-    EXPECT_EQ(step.compare.mode, "difference");
+    EXPECT_EQ(step.scene.compare.mode, CompareMode::Difference);
 
     const LessonStep before = step;
     for (const char* bad : {R"({"terrella-scene": 1, "parameters": {"x1": 5}})",
                             R"({"terrella-scene": 1, "shows": {"compare": "sideways"}})", "{"}) {
         EXPECT_THROW(ReadStepScene(step, bad, "magnified.terrella"), Error) << bad;
         EXPECT_EQ(step.scene, before.scene);
-        EXPECT_EQ(step.compare, before.compare);
     }
 }
 
@@ -139,8 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "The scene \"l.md, line 6\" cannot be opened: \"shows.coverage\" must be true or false."},
         BadLesson{"CompareUnknown",
                   "# T\n\n## One\n\n```terrella\n{\"terrella-scene\": 1, \"shows\": {\"compare\": \"half\"}}\n```\n",
-                  "The scene \"l.md, line 6\" cannot be opened: \"shows.compare\" must be \"off\", \"divided\" or "
-                  "\"difference\"."},
+                  "The scene \"l.md, line 6\" cannot be opened: \"shows.compare\" must be off, divided or "
+                  "difference."},
         BadLesson{"SceneBeforeSteps", "# T\n\n" + kScene, Refused("line 4: a scene stands before the first step.")},
         BadLesson{"QuestionWithoutAnswer", "# T\n\n## One\n\n" + kScene + "\nQuestion: Why?\n\nBecause.\n",
                   Refused("line 9: the question of step 1 has no answer: a paragraph \"Answer: ...\".")},
