@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QMouseEvent>
 
 #include "lessons/builtin_lessons.h"
 #include "panel/control_panel.h"
+#include "panel/live_view.h"
 #include "panel/scenes.h"
 #include "render/render_view.h"
 #include "testsupport/desktop_fixture.h"
@@ -117,6 +120,27 @@ TEST_F(Lessons, EachStepOpensItsSceneAndDrawsAsStartDoes) {
     EXPECT_EQ(Control_Panel->EditBetaView->text(), "30");
     EXPECT_TRUE(FormOfTexture->Image1->Bitmap() == Uniform(200, 100, {0, 200, 0}));
     ExpectDrawnAsStartDraws();
+}
+
+TEST_F(Lessons, BetweenStepsTheHandTurnsTheGlobe) {
+    window->show();
+    window->Open(lessonFile);
+    for (int step = 0; step < 2; ++step) {
+        window->ShowStep(step);
+        const QString before = Control_Panel->EditAlfaView->text();
+        const auto send = [](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, Draw3D->Image->mapToGlobal(at),
+                              type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+            QCoreApplication::sendEvent(Draw3D->Image, &event);
+        };
+        send(QEvent::MouseButtonPress, {500, 400}, Qt::LeftButton);
+        send(QEvent::MouseMove, {540, 400}, Qt::LeftButton);
+        for (int i = 0; i < 100 && Control_Panel->LiveView->Pending(); ++i) QCoreApplication::processEvents();
+        send(QEvent::MouseButtonRelease, {540, 400}, Qt::NoButton);
+        QCoreApplication::processEvents();
+        EXPECT_NE(Control_Panel->EditAlfaView->text(), before) << "step " << step + 1;
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(' ').toStdString();
+    }
 }
 
 TEST_F(Lessons, TheAnswerOpensOnAClickAndClosesOnTheNextStep) {
