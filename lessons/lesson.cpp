@@ -71,7 +71,7 @@ public:
         DecideParagraph(nullptr);
         if (type == MD_SPAN_WIKILINK) {
             const auto* link = static_cast<const MD_SPAN_WIKILINK_DETAIL*>(detail);
-            figure_ = LessonFigure{std::string(link->target.text, link->target.size), {}, lastLine_};
+            figure_ = LessonFigure{std::string(link->target.text, link->target.size), {}, LineOf(link->target.text)};
         }
         if (capture_ == Capture::None) html_.Enter(type, detail);
         return 0;
@@ -92,6 +92,10 @@ public:
 
     int Text(MD_TEXTTYPE type, const MD_CHAR* at, MD_SIZE size) {
         const int line = LineOf(at);
+        if (stepLineUnknown_ && !lesson_.steps.empty()) {
+            lesson_.steps.back().line = line;
+            stepLineUnknown_ = false;
+        }
         std::string_view text(at, size);
         if (sceneText_) {
             if (sceneLine_ == 0) sceneLine_ = line;
@@ -268,14 +272,6 @@ private:
     std::optional<LessonFigure> figure_;
     std::size_t countedTo_ = 0;
     int linesBefore_ = 0, lastLine_ = 1;
-
-public:
-    void NoteLine() {
-        if (stepLineUnknown_ && !lesson_.steps.empty()) {
-            lesson_.steps.back().line = lastLine_;
-            stepLineUnknown_ = false;
-        }
-    }
 };
 
 }  // namespace
@@ -302,10 +298,7 @@ Lesson ReadLesson(std::string_view text, std::string_view fileName) {
         return static_cast<LessonBuilder*>(self)->LeaveSpan(type, detail);
     };
     parser.text = [](MD_TEXTTYPE type, const MD_CHAR* at, MD_SIZE size, void* self) {
-        auto* builder = static_cast<LessonBuilder*>(self);
-        const int result = builder->Text(type, at, size);
-        builder->NoteLine();
-        return result;
+        return static_cast<LessonBuilder*>(self)->Text(type, at, size);
     };
     if (md_parse(text.data(), static_cast<MD_SIZE>(text.size()), &parser, &builder) != 0)
         builder.Refuse(1, "the Markdown reader ran out of memory");

@@ -26,7 +26,8 @@ Question: How *many* texels land on the pole's pixel?
 
 It is a **pile**.
 
-Answer: [[pole-pile|2773]] of them & more.
+Answer: A pile of
+[[pole-pile|2773]] of them & more.
 
 ---
 
@@ -52,18 +53,18 @@ TEST(LessonReader, ReadsTitleStepsScenesQuestionsAndFigures) {
     EXPECT_EQ(first.scene.compare, (CompareState{CompareMode::Divided, 256, TextureFilter::Bilinear}));
     EXPECT_EQ(first.questionHtml,
               "<p>How <em>many</em> texels land on the pole's pixel?</p>\n<p>It is a <strong>pile</strong>.</p>\n");
-    EXPECT_EQ(first.answerHtml, "<p><strong class=\"figure\">2773</strong> of them &amp; more.</p>\n");
+    EXPECT_EQ(first.answerHtml, "<p>A pile of\n<strong class=\"figure\">2773</strong> of them &amp; more.</p>\n");
     ASSERT_EQ(first.figures.size(), 2u);
     EXPECT_EQ(first.figures[0].name, "holes");
     EXPECT_EQ(first.figures[0].text, "0");
     EXPECT_EQ(first.figures[0].line, 7);
     EXPECT_EQ(first.figures[1].name, "pole-pile");
     EXPECT_EQ(first.figures[1].text, "2773");
-    EXPECT_EQ(first.figures[1].line, 18);
+    EXPECT_EQ(first.figures[1].line, 19);
 
     const LessonStep& second = lesson.steps[1];
     EXPECT_EQ(second.title, "");
-    EXPECT_EQ(second.line, 22);
+    EXPECT_EQ(second.line, 23);
     EXPECT_EQ(second.sceneFile, "magnified.terrella");
     EXPECT_EQ(second.scene, Scene{});
     // Raw HTML is text, and only a web link keeps its address.
