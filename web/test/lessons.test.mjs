@@ -50,6 +50,8 @@ test('a link opens a lesson at a step: its text, its fields, its view drawn as t
   const page = await openAt({ width: 1366, height: 768 }, '#lesson=holes&step=3');
   try {
     assert.equal(await mark(page, 'lessonStep'), 'holes:3');
+    // The lesson's keys are the lesson panel's, not a scene's the page does not know.
+    assert.doesNotMatch((await mark(page, 'sceneNote')) ?? '', /not known/);
     assert.equal(await page.textContent('#LessonStepTitle'), 'Step 3 of 5: Magnified: holes');
     assert.match(await page.textContent('#LessonStep .text'), /575,544 pixels are holes/);
     assert.equal(await page.inputValue('#LessonChoice'), 'holes');
