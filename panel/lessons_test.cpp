@@ -16,6 +16,7 @@
 #include "render/render_view.h"
 #include "testsupport/desktop_fixture.h"
 #include "windows/background_window.h"
+#include "windows/compare_view.h"
 #include "windows/inspector.h"
 #include "windows/texture_window.h"
 #include "windows/view_window.h"
@@ -209,6 +210,9 @@ TEST_F(Lessons, TheShippedLessonsAreOfferedByTitleAndOpenAtTheirFirstStep) {
     window->ShowStep(2);
     EXPECT_EQ(Control_Panel->EditX1->text(), "-0.5");
     EXPECT_TRUE(window->Text->toPlainText().contains("575,544"));
+    // The next step compares the two mappings, divided in the middle.
+    window->NextButton->click();
+    EXPECT_EQ(Draw3D->Compare->State(), (CompareState{CompareMode::Divided, 512, TextureFilter::Nearest}));
 }
 
 TEST_F(Lessons, LessonsInTheViewsMenuOpensTheWindowOnTheFirstLesson) {
