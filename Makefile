@@ -5,7 +5,7 @@ SUDO     := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # A compiler cache where the machine has one; nothing needs it.
 LAUNCHER := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
-            libcurl4-openssl-dev nlohmann-json3-dev libpng-dev libwebp-dev libgif-dev libgtest-dev libgmock-dev libbenchmark-dev \
+            libcurl4-openssl-dev nlohmann-json3-dev libpng-dev libwebp-dev libgif-dev libgtest-dev libgmock-dev libbenchmark-dev libmd4c-dev \
             xvfb xauth xdotool xclip imagemagick locales fonts-dejavu-core python3 \
             help2man desktop-file-utils shared-mime-info appstream man-db dpkg-dev file mount \
             emscripten nodejs chromium clang-format
@@ -102,9 +102,9 @@ test-sanitize: deps
 	  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS) -E '^web_' $(CTEST_ARGS)
 
-# The picture loader, then the scene reader, under libFuzzer (clang, with the sanitizers), each
-# for FUZZ_SECONDS. New inputs go to fuzz/corpus-work/ (fuzz/scene-corpus-work/), failing ones
-# to fuzz/findings/: move those into fuzz/regressions/ (fuzz/scene_corpus/), where every test
+# The picture loader, the scene reader, then the lesson reader, under libFuzzer (clang, with the sanitizers), each
+# for FUZZ_SECONDS. New inputs go to fuzz/corpus-work/ (fuzz/scene-corpus-work/, fuzz/lesson-corpus-work/), failing ones
+# to fuzz/findings/: move those into fuzz/regressions/ (fuzz/scene_corpus/, fuzz/lesson_corpus/), where every test
 # run replays them.
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
@@ -127,6 +127,11 @@ fuzz: deps
 	ASAN_OPTIONS=detect_leaks=0 $(FUZZ_BUILD)/bin/scene_reader_fuzz \
 	  -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=5 \
 	  -artifact_prefix=fuzz/findings/ fuzz/scene-corpus-work fuzz/scene_corpus
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target lesson_reader_fuzz
+	mkdir -p fuzz/lesson-corpus-work
+	ASAN_OPTIONS=detect_leaks=0 $(FUZZ_BUILD)/bin/lesson_reader_fuzz \
+	  -max_total_time=$(FUZZ_SECONDS) -max_len=8192 -timeout=5 \
+	  -artifact_prefix=fuzz/findings/ fuzz/lesson-corpus-work fuzz/lesson_corpus
 
 # Lays out every C++ source of the repository as .clang-format says (clang-format 14), and
 # every JavaScript one as .prettierrc.json says (Prettier, pinned in web/package.json). The

@@ -32,6 +32,10 @@ cmp -s "$source/fonts/LiberationSans-Regular.ttf" "$share/terrella/LiberationSan
 cmp -s "$source/fonts/LICENSE-LiberationSans.txt" "$share/terrella/LICENSE-LiberationSans.txt" || fail "the font's licence is not installed"
 grep -q "SIL OPEN FONT LICENSE Version 1.1" "$share/doc/terrella/copyright" || fail "the copyright file lacks the font's licence"
 grep -qx "Icon=$app_id" "$share/applications/$app_id.desktop" || fail "the desktop entry names another icon"
+# The shipped lessons, each as written.
+for lesson in "$source"/lessons/builtin/*.md; do
+    cmp -s "$lesson" "$share/terrella/lessons/$(basename "$lesson")" || fail "$(basename "$lesson") is not installed"
+done
 
 # From a directory with no pictures: the installed pictures are found in share/terrella,
 # and the view is the default one the build drew (the screenshot).

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "panel/control_panel.h"
+#include "panel/lessons.h"
 #include "pictures/program_dir.h"
 #include "pictures/qt_picture.h"
 #include "testsupport/desktop_fixture.h"
@@ -118,6 +119,9 @@ TEST_F(InstalledProgram, WithNothingFetchedLoadsTheInstalledPictures) {
     EXPECT_EQ(Control_Panel->OpenDialog1->InitialDir, InstalledFolder());
     // Nothing to fetch, so nothing is made in the user's home.
     EXPECT_FALSE(QFileInfo::exists(UserFolder()));
+    // The shipped lessons, read from share/terrella/lessons.
+    EXPECT_EQ(LessonFolderOf(ProgramDir), InstalledFolder() + QStringLiteral("lessons/"));
+    EXPECT_EQ(Control_Panel->Lessons->Choice->itemText(0), QStringLiteral("From texel to pixel"));
 }
 
 // A picture fetched on an earlier run.

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "numeric/number_text.h"
+#include "panel/lessons.h"
 #include "panel/live_view.h"
 #include "panel/scenes.h"
 #include "pictures/picture_folders.h"
@@ -225,6 +226,7 @@ void TControl_Panel::SetDraw3D() {
     const QString earthMap = QString::fromStdString(FindPicture(folders, "EarthMap.bmp"));
     OpenDialog1->InitialDir = conus.left(conus.lastIndexOf(u'/') + 1);  // where the pictures are
     Scenes = new TScenes(*this, *Draw3D, earthMap, conus);
+    Lessons = new TLessonWindow(*Scenes, *Draw3D, LessonFolderOf(ProgramDir));
     FormOfBackGround->LoadPictureFile(conus);
     FormOfTexture->LoadPictureFile(earthMap);
 }

@@ -22,6 +22,7 @@ namespace terrella {
 
 class TLiveView;
 class TScenes;
+class TLessonWindow;
 
 class TControl_Panel : public QWidget {
 public:
@@ -62,6 +63,7 @@ public:
     TLiveView* LiveView = nullptr;
     // Opening, saving and resetting scenes; made with the view window by SetDraw3D.
     TScenes* Scenes = nullptr;
+    TLessonWindow* Lessons = nullptr;  // the lesson window, "Lessons…" in the view's menu
 
     // Event handlers. Each raises its errors; the connections hand them to the default
     // handler.

@@ -40,6 +40,9 @@ public:
     void Save(const QString& fileName);
     // The panel's defaults with the shipped pictures, drawn.
     void Reset();
+    // `scene` onto the screen, its pictures relative to `sceneFolder`, drawn as "Start"
+    // draws; raises the loader's message, and then nothing has changed.
+    void Show(const Scene& scene, const QString& sceneFolder);
 
     static bool IsSceneFile(const QString& fileName);
 
@@ -47,7 +50,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Show(const Scene& scene, const QString& sceneFolder);
     QString StartFolder() const;
 
     TControl_Panel& panel_;

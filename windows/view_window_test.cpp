@@ -87,17 +87,30 @@ TEST_F(ViewWindow, CancellingTheSaveWritesNothing) {
 
 TEST_F(ViewWindow, ItsContextMenuOffersSaveViewWithCtrlS) {
     // "Save view…", the inspector's items after a separator, Compare's, the picture windows' items,
-    // "Presentation", then what the panel adds ("Light from the Sun now", panel/render_test.cpp; the scenes).
+    // "Presentation", then what the panel adds ("Light from the Sun now", panel/render_test.cpp; the scenes;
+    // the lessons).
     QStringList texts;
     for (const QAction* action : Draw3D->ContextMenu->actions()) texts << action->text();
-    EXPECT_EQ(texts,
-              (QStringList{QStringLiteral("Save view…"), QString(), QStringLiteral("Inspect pixel"),
-                           QStringLiteral("Show coverage"), QStringLiteral("Show overlays"), QString(),
-                           QStringLiteral("Compare"), QStringLiteral("Difference"), QStringLiteral("Bilinear texels"),
-                           QString(), QStringLiteral("Show background window"), QStringLiteral("Show texture window"),
-                           QString(), QStringLiteral("Presentation"), QStringLiteral("Light from the Sun now"),
-                           QString(), QStringLiteral("Open scene…"), QStringLiteral("Save scene…"),
-                           QStringLiteral("Reset to defaults")}));
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Save view…"),
+                                  QString(),
+                                  QStringLiteral("Inspect pixel"),
+                                  QStringLiteral("Show coverage"),
+                                  QStringLiteral("Show overlays"),
+                                  QString(),
+                                  QStringLiteral("Compare"),
+                                  QStringLiteral("Difference"),
+                                  QStringLiteral("Bilinear texels"),
+                                  QString(),
+                                  QStringLiteral("Show background window"),
+                                  QStringLiteral("Show texture window"),
+                                  QString(),
+                                  QStringLiteral("Presentation"),
+                                  QStringLiteral("Light from the Sun now"),
+                                  QString(),
+                                  QStringLiteral("Open scene…"),
+                                  QStringLiteral("Save scene…"),
+                                  QStringLiteral("Reset to defaults"),
+                                  QStringLiteral("Lessons…")}));
     QAction* save = Draw3D->ContextMenu->actions().front();
     EXPECT_EQ(save, Draw3D->SaveAction);
     EXPECT_EQ(save->text(), "Save view…");

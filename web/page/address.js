@@ -4,6 +4,7 @@
 // view, and so does an address the user edits.
 import { on } from './events.js';
 import { sayAboutScene } from './scenes.js';
+import { lessonInLink } from './lessons.js';
 import { note } from './status.js';
 
 const STORED = 'terrella.lastScene';
@@ -58,6 +59,7 @@ export function createAddress(core, link, scenes) {
 
   addEventListener('hashchange', () => {
     const fragment = location.hash.slice(1);
+    if (lessonInLink(fragment)) return; // the lesson panel's: it opens that step's scene
     if (fragment === core.sceneFragment(scenes.current())) return; // the view shown already
     scenes.openLinked(linked(fragment));
   });
@@ -67,6 +69,11 @@ export function createAddress(core, link, scenes) {
     // fields before the arrival's "Start" draws it.
     arrive() {
       const fragment = location.hash.slice(1);
+      // A link to a lesson's step: the lesson panel opens that step's scene.
+      if (lessonInLink(fragment)) {
+        following = true;
+        return;
+      }
       const scene = fragment ? linked(fragment) : stored();
       if (scene) scenes.showArrival(scene);
       following = true;

@@ -21,6 +21,7 @@ import { attachSceneControls } from './scene_controls.js';
 import { compileCore, instantiateCore } from './core_module.js';
 import { setViewSize } from './view.js';
 import './presentation.js';
+import { createLessons, lessonInLink } from './lessons.js';
 
 const SAMPLES = [
   ['background', 'Conus.png'],
@@ -98,6 +99,7 @@ async function main() {
   const inspector = createInspector(link, overlay, compare);
   attachHand(core, live, inspector);
   await breathe();
+  const lessons = createLessons(core, showError);
 
   const samples = await fetched;
   SAMPLES.forEach(([slot, name], i) => samples[i] && link.loadPicture(slot, name, samples[i]));
@@ -111,7 +113,9 @@ async function main() {
   // The globe on arrival, drawn as "Start" draws it: the view its address (or the last
   // visit) names.
   address.arrive();
-  if (samples.every(Boolean) || startedEarly) pass.start();
+  // A link to a lesson's step: that step's scene is the arrival's.
+  if (!lessonInLink(location.hash) && (samples.every(Boolean) || startedEarly)) pass.start();
+  lessons.start();
   live.drawWanted();
 }
 

@@ -17,9 +17,11 @@ const ENTRY = 'index.html';
 const WORKER = 'service-worker.js';
 const REGISTRATION = 'offline.js';
 const textual = (file) => /\.(html|js|mjs|css|json|webmanifest)$/.test(file);
-// Names that stay: the entry and the service worker (browsers ask for them by name), and the
-// pictures outside the icons, whose file names the page shows.
-const keepsName = (file) => file === ENTRY || file === WORKER || (/\.(png|bmp)$/.test(file) && !file.startsWith('icons/'));
+// Names that stay: the entry and the service worker (browsers ask for them by name), the
+// pictures outside the icons, whose file names the page shows, and the lessons, which the
+// page and a link ask for by name.
+const LESSONS = 'lessons/';
+const keepsName = (file) => file === ENTRY || file === WORKER || (/\.(png|bmp)$/.test(file) && !file.startsWith('icons/')) || file.startsWith(LESSONS);
 
 // Every file of `folder`, as paths with forward slashes.
 function filesOf(folder, under = '') {
@@ -40,7 +42,8 @@ function referencePattern(from, file) {
 // The files reached from the entry, each with the files it names.
 function reachable(contents) {
   const names = new Map();
-  const queue = [ENTRY];
+  // The lessons are asked for by a name made at run time, which no text names whole.
+  const queue = [ENTRY, ...[...contents.keys()].filter((file) => file.startsWith(LESSONS))];
   while (queue.length > 0) {
     const from = queue.shift();
     if (names.has(from)) continue;

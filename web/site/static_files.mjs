@@ -19,10 +19,11 @@ export const types = {
   '.png': 'image/png',
   '.bmp': 'image/bmp',
   '.svg': 'image/svg+xml',
+  '.md': 'text/markdown; charset=utf-8',
 };
 
 // Whether a file of this extension gets smaller compressed (pictures in PNG do not).
-export const compressible = (file) => ['.html', '.css', '.js', '.mjs', '.json', '.webmanifest', '.wasm', '.svg', '.bmp'].includes(path.extname(file));
+export const compressible = (file) => ['.html', '.css', '.js', '.mjs', '.json', '.webmanifest', '.wasm', '.svg', '.bmp', '.md'].includes(path.extname(file));
 
 // The encodings in the order they are offered: a precompressed copy's extension and the
 // compressor used when there is none. Brotli's middle quality: fast enough per request.

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "lessons/builtin_lessons.h"
+#include "lessons/lesson.h"
 #include "numeric/error.h"
 #include "numeric/number_text.h"
 #include "pictures/bitmap_decoder.h"
@@ -317,6 +319,40 @@ val DifferenceLegend() {
 
 // The inspector's fixed words: the table's columns (caption and meaning), the state's title,
 // the coverage legend's title and its word while it is counted.
+// A lesson read by the desktop's own reader: {error, title, introductionHtml, steps}, each
+// step with its texts as HTML and its scene as a scene of the page (ObjectOf). The page's
+// lessons carry their scenes inline; a step naming a scene file keeps its name and the
+// panel's defaults.
+val LessonOf(const std::string& text, const std::string& fileName) {
+    try {
+        const Lesson lesson = ReadLesson(text, fileName);
+        val result = Outcome("");
+        result.set("title", lesson.title);
+        result.set("introductionHtml", lesson.introductionHtml);
+        val steps = val::array();
+        for (const LessonStep& step : lesson.steps) {
+            val item = val::object();
+            item.set("title", step.title);
+            item.set("html", step.html);
+            item.set("questionHtml", step.questionHtml);
+            item.set("answerHtml", step.answerHtml);
+            item.set("sceneFile", step.sceneFile);
+            item.set("scene", ObjectOf(step.scene));
+            steps.call<void>("push", item);
+        }
+        result.set("steps", steps);
+        return result;
+    } catch (const Error& error) {
+        return Outcome(error.what());
+    }
+}
+
+val BuiltinLessonNames() {
+    std::vector<std::string> names;
+    for (const BuiltinLesson& lesson : kBuiltinLessons) names.push_back(lesson.name);
+    return ArrayOf(names);
+}
+
 val InspectorWords() {
     val words = val::object();
     val columns = val::array();
@@ -658,6 +694,8 @@ EMSCRIPTEN_BINDINGS(terrella) {
     emscripten::function("sceneFragment", &SceneFragmentOf);
     emscripten::function("readSceneFragment", &ReadFragment);
     emscripten::constant("sceneMaxBytes", double(kSceneMaxBytes));
+    emscripten::function("readLesson", &LessonOf);
+    emscripten::function("builtinLessons", &BuiltinLessonNames);
     emscripten::class_<Session>("Session")
         .constructor<>()
         .function("loadPicture", &Session::LoadPicture)

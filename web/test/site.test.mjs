@@ -54,6 +54,8 @@ test('web-dist holds the files the page reaches, the service worker keeps them a
   ]) {
     assert.ok(named(dist, name), `${name} is missing`);
   }
+  // The shipped lessons, under the names the page and a link ask for.
+  for (const name of ['pixel', 'holes', 'light', 'projection', 'sun']) assert.ok(files.includes(`lessons/${name}.md`), `lesson ${name} is missing`);
   for (const file of files) assert.doesNotMatch(file, /package\.json|Makefile|CMake|test/);
   // What the entry names is there under that name.
   const entry = fs.readFileSync(path.join(dist, 'index.html'), 'utf8');
@@ -64,10 +66,10 @@ test('web-dist holds the files the page reaches, the service worker keeps them a
   for (const { src } of manifest.icons) assert.ok(files.includes(src), `the manifest names ${src}`);
 });
 
-test("names carry their content's hash, except the entry, the service worker and the pictures the page names", () => {
+test("names carry their content's hash, except the entry, the service worker, the pictures the page names and the lessons", () => {
   for (const file of pageFiles(dist)) {
     const bytes = fs.readFileSync(path.join(dist, file));
-    if (['index.html', 'service-worker.js', 'Conus.png', 'EarthMap.png'].includes(file)) {
+    if (['index.html', 'service-worker.js', 'Conus.png', 'EarthMap.png'].includes(file) || /^lessons\/\w+\.md$/.test(file)) {
       assert.equal(isHashedName(file), false, file);
       continue;
     }
@@ -93,7 +95,7 @@ test('every compressed copy holds its file, and every text file over a kilobyte 
   let copies = 0;
   for (const file of pageFiles(dist)) {
     const bytes = fs.readFileSync(path.join(dist, file));
-    const compressible = /\.(html|js|css|wasm|webmanifest)$/.test(file);
+    const compressible = /\.(html|js|css|wasm|webmanifest|md)$/.test(file);
     for (const [extension, decompress] of [
       ['.gz', zlib.gunzipSync],
       ['.br', zlib.brotliDecompressSync],
