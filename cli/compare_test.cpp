@@ -109,8 +109,12 @@ TEST_F(CompareCli, TheDividedPictureIsForwardLeftOfTheDividerAndInverseFromIt) {
                 (x < c.divider ? fromForward : fromInverse) += differ;
             }
         // Where the two differ, each side shows its own.
-        if (c.divider > 400) EXPECT_GT(fromForward, 1000);
-        if (c.divider < 600) EXPECT_GT(fromInverse, 1000);
+        if (c.divider > 400) {
+            EXPECT_GT(fromForward, 1000);
+        }
+        if (c.divider < 600) {
+            EXPECT_GT(fromInverse, 1000);
+        }
     }
 }
 

@@ -98,8 +98,12 @@ TEST(Gauge, ItsPercentageReadsOverTheBarAndOverSilver) {
                     std::max(x < barEnd ? overBar : overSilver, Contrast(shot.pixelColor(x, y), plain));
             }
         // Only where the text lies on each: "10%" starts right of a 10% bar, "90%" ends left of 90%.
-        if (percent != 10) EXPECT_GE(overBar, 7) << percent;
-        if (percent != 90) EXPECT_GE(overSilver, 7) << percent;
+        if (percent != 10) {
+            EXPECT_GE(overBar, 7) << percent;
+        }
+        if (percent != 90) {
+            EXPECT_GE(overSilver, 7) << percent;
+        }
     }
 }
 

@@ -128,8 +128,9 @@ TEST_P(BadScenesOnTheDesktop, AreRefusedByNameAndChangeNothing) {
     Drop(sceneFile);
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes.front().contains(GetParam().messagePart)) << boxes.front().toStdString();
-    if (GetParam().name != std::string("MissingPicture"))
+    if (GetParam().name != std::string("MissingPicture")) {
         EXPECT_TRUE(boxes.front().contains("bad.terrella")) << boxes.front().toStdString();
+    }
     EXPECT_EQ(Control_Panel->ParameterFields(), texts);
     EXPECT_TRUE(Draw3D->View.ViewPicture == view);
     EXPECT_TRUE(FormOfTexture->Image1->Bitmap() == texture);

@@ -80,4 +80,9 @@ DifferenceCounts CountDifferences(const TDraw3D& view, const Picture& forward, c
     return counts;
 }
 
+std::string DifferenceFigureLine(const DifferenceCounts& counts) {
+    return std::to_string(counts.holes) + " holes, " + std::to_string(counts.differs) +
+           " other pixels coloured differently";
+}
+
 }  // namespace terrella

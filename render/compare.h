@@ -4,6 +4,7 @@
 // inverse_mapping.h), either divided at a column or as their difference. The forward pass's
 // holes come from its own coverage (coverage.h): pixels of the globe's disc it wrote no texel to.
 #include <cstdint>
+#include <string>
 
 #include "render/coverage.h"
 #include "render/inverse_mapping.h"
@@ -33,6 +34,7 @@ struct DifferenceLegendEntry {
 // A hole in the coverage map's red; a pixel coloured differently in a yellow that no dimmed
 // pixel reaches; the rest the forward picture at a third of its brightness, as the coverage
 // map dims what lies outside the globe.
+inline constexpr const char* kDifferenceTitle = "Forward against inverse";
 inline constexpr DifferenceLegendEntry kDifferenceLegend[] = {
     {DifferenceClass::Hole, "a hole: no texel in the forward pass", kCoverageLegend[0].colour},
     {DifferenceClass::Differs, "coloured differently", {255, 221, 0}},
@@ -51,5 +53,7 @@ struct DifferenceCounts {
 };
 DifferenceCounts CountDifferences(const TDraw3D& view, const Picture& forward, const Picture& inverse,
                                   const Coverage& coverage);
+// The difference legend's line of figures: "12 holes, 345 other pixels coloured differently".
+std::string DifferenceFigureLine(const DifferenceCounts& counts);
 
 }  // namespace terrella

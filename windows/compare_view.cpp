@@ -12,6 +12,7 @@
 #include "view/view_fields.h"
 #include "windows/background_window.h"
 #include "windows/inspector.h"
+#include "windows/legend_box.h"
 #include "windows/overlay_layer.h"
 #include "windows/texture_window.h"
 #include "windows/view_window.h"
@@ -22,7 +23,6 @@ namespace {
 // The words on the view, beside the divider and in the legend.
 constexpr const char* kForwardSide = "forward: texel to pixel";
 constexpr const char* kInverseSide = "inverse: pixel to texel";
-constexpr const char* kDifferenceTitle = "Forward against inverse";
 
 // A label on a dark plate, legible over any picture.
 void PaintPlate(QPainter& painter, const QRect& plate, const QString& text) {
@@ -88,43 +88,15 @@ private:
     }
 
     void PaintLegend(QPainter& painter) {
-        const QFontMetrics metrics = painter.fontMetrics();
-        const int line = metrics.height() + 2;
-        QStringList lines;
-        if (compare_.DifferencePictureShown()) {
-            const DifferenceCounts& counts = compare_.Counts();
-            lines << QStringLiteral("%1 holes, %2 other pixels coloured differently")
-                         .arg(counts.holes)
-                         .arg(counts.differs);
-        } else {
-            lines << compare_.Message();
-        }
-        const int entries = int(std::size(kDifferenceLegend));
-        const int boxWidth = 340;
-        const int boxHeight = line * (entries + int(lines.size()) + 1) + 8;
-        const QRect box(8, Height() - 8 - boxHeight, boxWidth, boxHeight);
-        painter.fillRect(box, QColor(0, 0, 0, 190));
-        painter.setPen(Qt::white);
-        int y = box.top() + 4;
-        painter.drawText(QRect(box.left() + 6, y, boxWidth - 12, line), Qt::AlignVCenter,
-                         QString::fromUtf8(kDifferenceTitle));
-        y += line;
-        for (const DifferenceLegendEntry& entry : kDifferenceLegend) {
-            const QRect swatch(box.left() + 6, y + 2, line * 2, line - 4);
-            if (entry.kind == DifferenceClass::Same) {
-                painter.fillRect(swatch, QColor(40, 40, 60));
-                painter.drawRect(swatch.adjusted(0, 0, -1, -1));
-            } else {
-                painter.fillRect(swatch, QColor(entry.colour.red, entry.colour.green, entry.colour.blue));
-            }
-            painter.drawText(QRect(swatch.right() + 8, y, boxWidth - line * 2 - 20, line), Qt::AlignVCenter,
-                             QString::fromUtf8(entry.label));
-            y += line;
-        }
-        for (const QString& text : lines) {
-            painter.drawText(QRect(box.left() + 6, y, boxWidth - 12, line), Qt::AlignVCenter, text);
-            y += line;
-        }
+        const QStringList figures{compare_.DifferencePictureShown()
+                                      ? QString::fromStdString(DifferenceFigureLine(compare_.Counts()))
+                                      : compare_.Message()};
+        std::vector<LegendClass> classes;
+        for (const DifferenceLegendEntry& entry : kDifferenceLegend)
+            classes.push_back({QString::fromUtf8(entry.label),
+                               QColor(entry.colour.red, entry.colour.green, entry.colour.blue),
+                               entry.kind == DifferenceClass::Same});
+        PaintLegendBox(painter, Height(), QString::fromUtf8(kDifferenceTitle), classes, figures);
     }
 
     TCompareView& compare_;

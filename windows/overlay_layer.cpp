@@ -8,6 +8,7 @@
 #include "pictures/qt_picture.h"
 #include "render/inspection_text.h"
 #include "windows/inspector.h"
+#include "windows/legend_box.h"
 
 namespace terrella {
 namespace {
@@ -81,46 +82,20 @@ void TOverlayLayer::PaintLegend(QPainter& painter) {
     QFont legendFont = font();
     if (fontPixels_ > 0) legendFont.setPixelSize(TextPixels(fontPixels_));
     painter.setFont(legendFont);
-    const QFontMetrics metrics(legendFont);
-    const int line = metrics.height() + 2;
     QStringList figures;
     const QString& message = inspector_.CoverageMessage();
-    const bool shown = inspector_.CoverageMapShown() != nullptr;
-    if (shown) {
+    if (inspector_.CoverageMapShown() != nullptr) {
         for (const std::string& line : CoverageFigureLines(inspector_.CoverageFigures()))
             figures << QString::fromStdString(line);
     } else {
         figures << (message.isEmpty() ? QString::fromUtf8(kCoverageCounting) : message);
     }
-    const int entries = int(std::size(kCoverageLegend));
-    // Wide enough for its longest line in a large font too.
-    int width = 300;
-    for (const QString& text : figures) width = std::max(width, metrics.horizontalAdvance(text) + 12);
+    std::vector<LegendClass> classes;
     for (const CoverageLegendEntry& entry : kCoverageLegend)
-        width = std::max(width, metrics.horizontalAdvance(QString::fromUtf8(entry.label)) + line * 2 + 20);
-    const QRect box(8, Area().height() - 8 - line * (entries + int(figures.size()) + 1) - 8, width,
-                    line * (entries + int(figures.size()) + 1) + 8);
-    painter.fillRect(box, QColor(0, 0, 0, 190));
-    painter.setPen(Qt::white);
-    int y = box.top() + 4;
-    painter.drawText(QRect(box.left() + 6, y, width - 12, line), Qt::AlignVCenter, QString::fromUtf8(kCoverageTitle));
-    y += line;
-    for (const CoverageLegendEntry& entry : kCoverageLegend) {
-        const QRect swatch(box.left() + 6, y + 2, line * 2, line - 4);
-        if (entry.kind == CoverageClass::Outside) {
-            painter.fillRect(swatch, QColor(40, 40, 60));
-            painter.drawRect(swatch.adjusted(0, 0, -1, -1));
-        } else {
-            painter.fillRect(swatch, QColor(entry.colour.red, entry.colour.green, entry.colour.blue));
-        }
-        painter.drawText(QRect(swatch.right() + 8, y, width - line * 2 - 20, line), Qt::AlignVCenter,
-                         QString::fromUtf8(entry.label));
-        y += line;
-    }
-    for (const QString& text : figures) {
-        painter.drawText(QRect(box.left() + 6, y, width - 12, line), Qt::AlignVCenter, text);
-        y += line;
-    }
+        classes.push_back({QString::fromUtf8(entry.label),
+                           QColor(entry.colour.red, entry.colour.green, entry.colour.blue),
+                           entry.kind == CoverageClass::Outside});
+    PaintLegendBox(painter, Area().height(), QString::fromUtf8(kCoverageTitle), classes, figures);
 }
 
 void TOverlayLayer::PaintAids(QPainter& painter) {

@@ -113,5 +113,5 @@ function showLegend(result) {
       return item;
     }),
   );
-  legend.querySelector('.figures').textContent = result.message || `${result.holes} holes, ${result.differs} other pixels coloured differently`;
+  legend.querySelector('.figures').textContent = result.message || result.figures;
 }

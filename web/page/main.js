@@ -91,6 +91,7 @@ async function main() {
   const words = core.inspectorWords();
   document.querySelector('#Inspector .state .title').textContent = words.stateTitle;
   document.querySelector('#CoverageLegend .title').textContent = words.coverageTitle;
+  document.querySelector('#DifferenceLegend .title').textContent = words.differenceTitle;
   document
     .querySelector('#Inspector thead tr')
     .append(...words.columns.map(({ caption, meaning }) => Object.assign(document.createElement('th'), { textContent: caption, title: meaning })));

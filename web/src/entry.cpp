@@ -365,6 +365,7 @@ val InspectorWords() {
     words.set("columns", columns);
     words.set("stateTitle", std::string(kStateTitle));
     words.set("coverageTitle", std::string(kCoverageTitle));
+    words.set("differenceTitle", std::string(kDifferenceTitle));
     words.set("coverageCounting", std::string(kCoverageCounting));
     return words;
 }
@@ -544,7 +545,7 @@ public:
     // Compare: the inverse mapping of the view shown, from the view state its pass left,
     // with the filter named ("nearest", "bilinear"). {message} when there is none, else the
     // inverse picture as RGBA (compareRgba()); with `difference`, the difference picture
-    // instead, with {holes, differs} and its legend.
+    // instead, with {holes, differs, figures} and its legend.
     val Compare(const std::string& filterName, bool difference) {
         val result = val::object();
         result.set("message", std::string());
@@ -580,6 +581,7 @@ public:
             CountDifferences(pass.view, view_.ViewPicture, inverse_.ViewPicture, inspection.coverage);
         result.set("holes", double(counts.holes));
         result.set("differs", double(counts.differs));
+        result.set("figures", DifferenceFigureLine(counts));
         rgba_ = RgbaOf(DifferencePicture(pass.view, view_.ViewPicture, inverse_.ViewPicture, inspection.coverage));
         return result;
     }
