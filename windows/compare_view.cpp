@@ -111,7 +111,8 @@ TCompareView::TCompareView(TViewWindow& window)
       BilinearAction(new QAction(QStringLiteral("Bilinear texels"), this)),
       Layer(new TCompareLayer(window.Image, *this)),
       Handle(new QWidget(window.Image)),
-      window_(window) {
+      window_(window),
+      image_(window.Image) {
     CompareAction->setCheckable(true);
     CompareAction->setToolTip(QStringLiteral("The forward pass left of the divider, the inverse mapping right of it"));
     DifferenceAction->setCheckable(true);
@@ -130,7 +131,7 @@ TCompareView::TCompareView(TViewWindow& window)
     Handle->setCursor(Qt::SplitHCursor);
     Handle->setToolTip(QStringLiteral("Drag: move the divider"));
     Handle->installEventFilter(this);
-    window.Image->installEventFilter(this);
+    image_->installEventFilter(this);
     Changed();
 }
 
@@ -174,12 +175,12 @@ void TCompareView::Changed() {
 }
 
 void TCompareView::PlaceHandle() {
-    Handle->setGeometry(divider_ * scale_ - kGrabHalfWidth, 0, 2 * kGrabHalfWidth + 1, window_.Image->height());
+    Handle->setGeometry(divider_ * scale_ - kGrabHalfWidth, 0, 2 * kGrabHalfWidth + 1, image_->height());
 }
 
 bool TCompareView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window_.Image && event->type() == QEvent::Resize) {
-        Layer->setGeometry(window_.Image->rect());
+    if (watched == image_ && event->type() == QEvent::Resize) {
+        Layer->setGeometry(image_->rect());
         PlaceHandle();
         return false;
     }

@@ -70,6 +70,9 @@ private:
     void DrawInverse();
 
     TViewWindow& window_;
+    // The view's image, watched for its size: held here because its events still come while
+    // the view window is being destroyed, when the window's own members are gone.
+    QWidget* image_;
     int divider_ = CompareState{}.divider;
     int scale_ = 1, fontPixels_ = 0;
     bool dragging_ = false;
