@@ -3,6 +3,7 @@
 #include <md4c.h>
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "lessons/lesson_html.h"
@@ -30,6 +31,20 @@ enum class Paragraph { Text, SceneFile, Question, Answer };
 class LessonBuilder {
 public:
     LessonBuilder(std::string_view text, std::string_view fileName) : text_(text), fileName_(fileName) {}
+
+    // A refusal inside md4c's callbacks is kept here and md4c told to stop, so that no
+    // exception crosses its C code (which would leave its buffers unfreed); it is raised
+    // once md_parse has returned.
+    std::exception_ptr refusal;
+    template <class Step>
+    int Guarded(Step step) {
+        try {
+            return step();
+        } catch (...) {
+            refusal = std::current_exception();
+            return 1;
+        }
+    }
 
     [[noreturn]] void Refuse(int line, const std::string& what) const {
         throw Error("The lesson \"" + std::string(fileName_) + "\" cannot be read: line " + std::to_string(line) +
@@ -286,22 +301,28 @@ Lesson ReadLesson(std::string_view text, std::string_view fileName) {
     MD_PARSER parser{};
     parser.flags = MD_FLAG_NOHTML | MD_FLAG_WIKILINKS | MD_FLAG_TABLES;
     parser.enter_block = [](MD_BLOCKTYPE type, void* detail, void* self) {
-        return static_cast<LessonBuilder*>(self)->EnterBlock(type, detail);
+        auto* builder = static_cast<LessonBuilder*>(self);
+        return builder->Guarded([&] { return builder->EnterBlock(type, detail); });
     };
     parser.leave_block = [](MD_BLOCKTYPE type, void* detail, void* self) {
-        return static_cast<LessonBuilder*>(self)->LeaveBlock(type, detail);
+        auto* builder = static_cast<LessonBuilder*>(self);
+        return builder->Guarded([&] { return builder->LeaveBlock(type, detail); });
     };
     parser.enter_span = [](MD_SPANTYPE type, void* detail, void* self) {
-        return static_cast<LessonBuilder*>(self)->EnterSpan(type, detail);
+        auto* builder = static_cast<LessonBuilder*>(self);
+        return builder->Guarded([&] { return builder->EnterSpan(type, detail); });
     };
     parser.leave_span = [](MD_SPANTYPE type, void* detail, void* self) {
-        return static_cast<LessonBuilder*>(self)->LeaveSpan(type, detail);
+        auto* builder = static_cast<LessonBuilder*>(self);
+        return builder->Guarded([&] { return builder->LeaveSpan(type, detail); });
     };
     parser.text = [](MD_TEXTTYPE type, const MD_CHAR* at, MD_SIZE size, void* self) {
-        return static_cast<LessonBuilder*>(self)->Text(type, at, size);
+        auto* builder = static_cast<LessonBuilder*>(self);
+        return builder->Guarded([&] { return builder->Text(type, at, size); });
     };
-    if (md_parse(text.data(), static_cast<MD_SIZE>(text.size()), &parser, &builder) != 0)
-        builder.Refuse(1, "the Markdown reader ran out of memory");
+    const int stopped = md_parse(text.data(), static_cast<MD_SIZE>(text.size()), &parser, &builder);
+    if (builder.refusal) std::rethrow_exception(builder.refusal);
+    if (stopped != 0) builder.Refuse(1, "the Markdown reader ran out of memory");
     return builder.Finish();
 }
 
