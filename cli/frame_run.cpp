@@ -12,6 +12,7 @@
 
 #include "cli/animation.h"
 #include "cli/render_run.h"
+#include "cli/terminal_bar.h"
 #include "numeric/error.h"
 #include "numeric/number_text.h"
 #include "pictures/picture_file.h"
@@ -32,28 +33,18 @@ double Number(const std::string& text) { return TextToNumber(text).value; }
 // A bar on the terminal counting the frames written, redrawn after each.
 class FrameBar {
 public:
-    FrameBar(std::FILE* err, bool enabled, int frames) : err_(err), enabled_(enabled), frames_(frames) {}
-    ~FrameBar() { Finish(); }
+    FrameBar(std::FILE* err, bool enabled, int frames) : bar_(err, enabled), frames_(frames) {}
 
     void Count(int written) {
-        if (!enabled_) return;
-        constexpr int kWidth = 40;
-        const int filled = int(std::int64_t(written) * kWidth / frames_);
-        std::fprintf(err_, "\r[%.*s%*s] %d/%d frames", filled, "########################################",
-                     kWidth - filled, "", written, frames_);
-        std::fflush(err_);
-        drawn_ = true;
+        char label[40];
+        std::snprintf(label, sizeof label, "%d/%d frames", written, frames_);
+        bar_.Draw(written, frames_, label);
     }
-    void Finish() {
-        if (drawn_) std::fputc('\n', err_);
-        drawn_ = false;
-    }
+    void Finish() { bar_.Finish(); }
 
 private:
-    std::FILE* err_;
-    bool enabled_;
+    TerminalBar bar_;
     int frames_;
-    bool drawn_ = false;
 };
 
 // The frames' files and the animation, written in frame order on a thread of its own while

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/state_inspection.h"
+#include "cli/terminal_bar.h"
 #include "numeric/error.h"
 #include "pictures/picture_file.h"
 #include "pictures/whole_file.h"
@@ -17,32 +18,23 @@
 namespace terrella::cli {
 namespace {
 
-// A bar on the terminal, redrawn only when the percentage changes.
+// The pass's gauge on the terminal, redrawn only when the percentage changes.
 class TerminalHost : public RenderHost {
 public:
-    TerminalHost(std::FILE* err, bool enabled) : err_(err), enabled_(enabled) {}
-    ~TerminalHost() override { Finish(); }
+    TerminalHost(std::FILE* err, bool enabled) : bar_(err, enabled) {}
 
     void SetProgress(int percent) override {
-        if (!enabled_ || percent == last_) return;
+        if (percent == last_) return;
         last_ = percent;
-        constexpr int kWidth = 40;
-        const int filled = percent * kWidth / 100;
-        std::fprintf(err_, "\r[%.*s%*s] %3d%%", filled, "########################################", kWidth - filled, "",
-                     percent);
-        std::fflush(err_);
-        drawn_ = true;
+        char label[8];
+        std::snprintf(label, sizeof label, "%3d%%", percent);
+        bar_.Draw(percent, 100, label);
     }
-    void Finish() {
-        if (drawn_) std::fputc('\n', err_);
-        drawn_ = false;
-    }
+    void Finish() { bar_.Finish(); }
 
 private:
-    std::FILE* err_;
-    bool enabled_;
+    TerminalBar bar_;
     int last_ = -1;
-    bool drawn_ = false;
 };
 
 StateJsonValue ValueJson(double value) { return value; }

@@ -7,29 +7,13 @@
 #include <vector>
 
 #include "numeric/error.h"
+#include "testsupport/reference_numbers.h"
 #include "testsupport/reference_pass.h"
 
 namespace terrella::reference {
 namespace {
 
-using Wide = long double;
-const Wide kTurn = 2 * 3.14159265358979323846264338327950288L;
-
-[[noreturn]] void Fail(const char* message) { throw Error(message); }
-
-double Stored(Wide x) {
-    if (std::isnan(x)) Fail(kInvalidOperation);
-    const double d = static_cast<double>(x);
-    if (std::isinf(d)) Fail(kOverflow);
-    return d;
-}
-
-Wide Quotient(Wide a, Wide b) {
-    if (b == 0) Fail(a == 0 ? kInvalidOperation : kDivisionByZero);
-    const Wide q = a / b;
-    if (std::isinf(q)) Fail(kOverflow);
-    return q;
-}
+const Wide kTurn = 2 * kPiWide;
 
 struct Texel {
     int red, green, blue;
@@ -92,26 +76,8 @@ int Rounded(double v) { return int(nearbyint(v)); }
 void InversePass(TDraw3D& view, const Picture& texture, int width, int height, const Picture& background,
                  TextureFilter filter) {
     Picture& picture = view.ViewPicture;
-    for (int y = 0; y < picture.Height(); ++y) {
-        if (y >= background.Height()) Fail(kScanLineOutOfRange);
-        for (int x = 0; x < picture.Width(); ++x)
-            for (int byte = 0; byte < 3; ++byte)
-                picture.ScanLine(y)[3 * x + byte] =
-                    x < background.Width() ? background.ScanLine(y)[3 * x + byte] : 0xFF;
-    }
-    view.SetWindow(view.X1, view.X2, view.Y1, view.Y2);
-    view.SetView(view.Eye, view.AlfaView, view.BetaView, view.D);
-    const Wide pi = kTurn / 2;
-    view.AlfaLight = Stored(view.AlfaLight * pi * (1.0L / 180));
-    view.BetaLight = Stored(view.BetaLight * pi * (1.0L / 180));
-    view.Light.x = Stored(cosl(view.AlfaLight) * cosl(view.BetaLight));
-    view.Light.y = Stored(sinl(view.AlfaLight) * cosl(view.BetaLight));
-    view.Light.z = Stored(sinl(view.BetaLight));
-    view.PhiStep = Stored(Quotient(Wide(view.PhiEnd) - view.PhiStart, Wide(width - 1)));
-    view.ThetaStep = Stored(Quotient(Wide(view.ThetaEnd) - view.ThetaStart, Wide(height - 1)));
-    if (width < 1 || height < 1) Fail(kScanLineOutOfRange);
-    int firstColumn = 1070;
-    if (width <= 1070) firstColumn = 1070 % width;
+    CopyBackground(picture, background);
+    const int firstColumn = SetUpSweep(view, width, height);
     const Angles lon = Longitudes(view, width, firstColumn);
     const Angles lat = Latitudes(view, height);
     const int longitudes = int(lon.angle.size()), rows = int(lat.angle.size());

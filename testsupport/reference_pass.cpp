@@ -4,36 +4,17 @@
 #include <cstdint>
 
 #include "numeric/error.h"
+#include "testsupport/reference_numbers.h"
 
 namespace terrella::reference {
 namespace {
 
-using Wide = long double;
-
-constexpr Wide kPiWide = 3.14159265358979323846264338327950288L;
-
-[[noreturn]] void Fail(const char* message) { throw Error(message); }
-
-// The number rules, restated here so that a fault in the product's helpers cannot hide.
-double Stored(Wide x) {
-    if (std::isnan(x)) Fail(kInvalidOperation);
-    const double d = static_cast<double>(x);
-    if (std::isinf(d)) Fail(kOverflow);
-    return d;
-}
-
+// Single precision, as CosEye, Intensity and WaterAngle are kept.
 float StoredSingle(Wide x) {
     if (std::isnan(x)) Fail(kInvalidOperation);
     const float f = static_cast<float>(x);
     if (std::isinf(f)) Fail(kOverflow);
     return f;
-}
-
-Wide Quotient(Wide a, Wide b) {
-    if (b == 0) Fail(a == 0 ? kInvalidOperation : kDivisionByZero);
-    const Wide q = a / b;
-    if (std::isinf(q)) Fail(kOverflow);
-    return q;
 }
 
 Wide Root(Wide x) {
@@ -104,6 +85,8 @@ void WritePixel(Picture& picture, int column, int row, const TDraw3D& view) {
     line[3 * column + 2] = view.Red;
 }
 
+}  // namespace
+
 void CopyBackground(Picture& view, const Picture& background) {
     for (int y = 0; y < view.Height(); ++y) {
         std::uint8_t* to = Row(view, y);
@@ -115,7 +98,23 @@ void CopyBackground(Picture& view, const Picture& background) {
     }
 }
 
-}  // namespace
+int SetUpSweep(TDraw3D& view, int width, int height) {
+    view.SetWindow(view.X1, view.X2, view.Y1, view.Y2);
+    view.SetView(view.Eye, view.AlfaView, view.BetaView, view.D);
+
+    view.AlfaLight = Stored(view.AlfaLight * kPiWide * (1.0L / 180));
+    view.BetaLight = Stored(view.BetaLight * kPiWide * (1.0L / 180));
+    view.Light.x = Stored(cosl(view.AlfaLight) * cosl(view.BetaLight));
+    view.Light.y = Stored(sinl(view.AlfaLight) * cosl(view.BetaLight));
+    view.Light.z = Stored(sinl(view.BetaLight));
+
+    view.PhiStep = Stored(Quotient(Wide(view.PhiEnd) - view.PhiStart, Wide(width - 1)));
+    view.ThetaStep = Stored(Quotient(Wide(view.ThetaEnd) - view.ThetaStart, Wide(height - 1)));
+    if (width < 1 || height < 1) Fail(kScanLineOutOfRange);
+
+    if (width <= 1070) return 1070 % width;
+    return 1070;
+}
 
 // Not checked: an angle far beyond a turn shows as inf rather than ending the pass.
 double Degrees(double radians) { return static_cast<double>(Wide(radians) * 180 / kPiWide); }
@@ -191,21 +190,7 @@ void RenderPass(TDraw3D& view, const Picture& texture, int width, int height, co
     host.SetGaugeVisible(true);
     CopyBackground(view.ViewPicture, background);
     host.ShowView();
-    view.SetWindow(view.X1, view.X2, view.Y1, view.Y2);
-    view.SetView(view.Eye, view.AlfaView, view.BetaView, view.D);
-
-    view.AlfaLight = Stored(view.AlfaLight * kPiWide * (1.0L / 180));
-    view.BetaLight = Stored(view.BetaLight * kPiWide * (1.0L / 180));
-    view.Light.x = Stored(cosl(view.AlfaLight) * cosl(view.BetaLight));
-    view.Light.y = Stored(sinl(view.AlfaLight) * cosl(view.BetaLight));
-    view.Light.z = Stored(sinl(view.BetaLight));
-
-    view.PhiStep = Stored(Quotient(Wide(view.PhiEnd) - view.PhiStart, Wide(width - 1)));
-    view.ThetaStep = Stored(Quotient(Wide(view.ThetaEnd) - view.ThetaStart, Wide(height - 1)));
-    if (width < 1 || height < 1) Fail(kScanLineOutOfRange);
-
-    int first_column = 1070;
-    if (width <= 1070) first_column = 1070 % width;
+    const int first_column = SetUpSweep(view, width, height);
     const int view_width = view.ViewPicture.Width();
     const int view_height = view.ViewPicture.Height();
 

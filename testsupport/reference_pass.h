@@ -54,6 +54,13 @@ void RenderPass(TDraw3D& view, const Picture& texture, int width, int height, co
 void ShadePoint(TDraw3D& view);
 Shading ShadeSteps(TDraw3D& view);
 
+// The view picture filled with the background, white beyond the background's width.
+void CopyBackground(Picture& view, const Picture& background);
+// The view as the pass sets it before its sweep: the window and the view, the light turned
+// from degrees to its direction, the steps between texels. Returns the texture column the
+// sweep starts at.
+int SetUpSweep(TDraw3D& view, int width, int height);
+
 // Radians to degrees, as shown.
 double Degrees(double radians);
 
