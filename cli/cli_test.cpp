@@ -160,12 +160,6 @@ TEST_F(CliTest, ASuccessfulRenderWritesA1024By768PictureAndTheState) {
     EXPECT_EQ(entries, expected);
 }
 
-QJsonObject ReadJson(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return QJsonDocument::fromJson(file.readAll()).object();
-}
-
 QJsonArray RgbArray(const Picture& picture, int x, int y) {
     const std::uint8_t* p = picture.ScanLine(y) + 3 * x;
     return {int(p[2]), int(p[1]), int(p[0])};
@@ -196,7 +190,7 @@ TEST_F(CliTest, ProbesAndCoverageGoIntoTheState) {
     EXPECT_EQ(map.Width(), 1024);
     EXPECT_EQ(map.Height(), 768);
 
-    const QJsonObject state = ReadJson(Path("state.json"));
+    const QJsonObject state = JsonObjectOf(Path("state.json"));
     const QJsonArray probes = state.value(u"probes").toArray();
     ASSERT_EQ(probes.size(), 2);
     const QJsonObject centre = probes[0].toObject();
@@ -385,7 +379,7 @@ TEST_F(CliTest, ASceneSavedDrawsTheSameBytesAndLaterOptionsOverrideIt) {
     const QString scene = Path("lecture.terrella");
     const QStringList view = Inputs() + QStringList{"--alfa-view", "30", "--beta-view", "-20"};
     ASSERT_EQ(Start(view + QStringList{"--save-scene", scene, "-o", Path("saved.png")}).exitCode, 0);
-    const QJsonObject saved = ReadJson(scene);
+    const QJsonObject saved = JsonObjectOf(scene);
     EXPECT_EQ(saved["texture"].toString(), "texture.bmp");  // beside the scene
     EXPECT_EQ(saved["parameters"].toObject()["beta-view"].toString(), "-20");
 
@@ -404,7 +398,7 @@ TEST_F(CliTest, AStateFileOpensAsTheSceneItDrew) {
     const QStringList typed{"--alfa-view", "30", "--beta-view", "-20", "--distance", "1e2", "--x1", "-4.50"};
     ASSERT_EQ(Start(Inputs() + typed + QStringList{"--state", Path("drawn.json"), "-o", Path("drawn.png")}).exitCode,
               0);
-    const QJsonObject parameters = ReadJson(Path("drawn.json"))["parameters"].toObject();
+    const QJsonObject parameters = JsonObjectOf(Path("drawn.json"))["parameters"].toObject();
     for (qsizetype i = 0; i < typed.size(); i += 2)
         EXPECT_EQ(parameters[typed[i].mid(2)].toString(), typed[i + 1]) << typed[i].toStdString();
     EXPECT_EQ(parameters["alfa-light"].toString(), "49");  // the defaults too: the whole panel

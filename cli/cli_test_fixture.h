@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -12,6 +16,13 @@
 #include "pictures/qt_picture.h"
 
 namespace terrella {
+
+// A JSON file's top object; empty when the file cannot be read.
+inline QJsonObject JsonObjectOf(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
 
 struct Finished {
     int exitCode = -1;
@@ -35,8 +46,10 @@ protected:
     QString Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
     QString Path(const QString& name) const { return dir_.filePath(name); }
 
-    Finished Start(QStringList arguments) {
+    Finished Start(const QStringList& arguments,
+                   const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
         QProcess process;
+        process.setProcessEnvironment(environment);
         process.start(QStringLiteral(TERRELLA_RENDER_BINARY), arguments);
         Finished run;
         if (!process.waitForFinished(120000)) return run;

@@ -16,12 +16,6 @@
 namespace terrella {
 namespace {
 
-QJsonObject JsonOf(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return QJsonDocument::fromJson(file.readAll()).object();
-}
-
 class CompareCli : public CliTest {
 protected:
     // The fixture's pictures as the program loads them, and the view both mappings draw.
@@ -132,7 +126,7 @@ TEST_F(CompareCli, TheStateNamesTheMappingAndTheFilter) {
         const Finished run =
             Start(Arguments() + c.options + QStringList{"-o", Path("view.png"), "--state", Path("state.json")});
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-        const QJsonObject state = JsonOf(Path("state.json"));
+        const QJsonObject state = JsonObjectOf(Path("state.json"));
         EXPECT_EQ(state["mapping"].toString(), c.mapping);
         EXPECT_EQ(state["filter"].toString(), c.filter);
         EXPECT_TRUE(state["error"].isNull());
@@ -145,7 +139,7 @@ TEST_F(CompareCli, ASceneCarriesTheCompareState) {
                                               Path("saved.png"), "--save-scene", scene, "-o", Path("a.png")})
                   .exitCode,
               0);
-    const QJsonObject shows = JsonOf(scene)["shows"].toObject();
+    const QJsonObject shows = JsonObjectOf(scene)["shows"].toObject();
     EXPECT_EQ(shows["compare"].toString(), "divided");
     EXPECT_EQ(shows["divider"].toInt(), 300);
     EXPECT_EQ(shows["filter"].toString(), "bilinear");

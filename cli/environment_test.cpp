@@ -26,17 +26,9 @@ class Surroundings : public CliTest {
 protected:
     // terrella-render with `locale` as its LC_ALL (and the comma locale findable).
     Finished StartIn(const char* locale, const QStringList& arguments) {
-        QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("LC_ALL"), QLatin1String(locale));
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(TERRELLA_RENDER_BINARY), arguments);
-        Finished run;
-        if (!process.waitForFinished(120000)) return run;
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-        run.out = QString::fromUtf8(process.readAllStandardOutput());
-        run.err = QString::fromUtf8(process.readAllStandardError());
-        return run;
+        return Start(arguments, environment);
     }
 };
 

@@ -18,12 +18,6 @@
 namespace terrella {
 namespace {
 
-QJsonObject ReadState(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return QJsonDocument::fromJson(file.readAll()).object();
-}
-
 FileBytes Bytes(const QByteArray& bytes) { return FileBytes(bytes.begin(), bytes.end()); }
 
 Picture Load(const QString& fileName) {
@@ -44,7 +38,7 @@ protected:
                   << QStringLiteral("--state") << Path(name + QStringLiteral(".json"));
         const Finished run = Start(arguments);
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-        return {Load(Path(name + QStringLiteral(".png"))), ReadState(Path(name + QStringLiteral(".json")))};
+        return {Load(Path(name + QStringLiteral(".png"))), JsonObjectOf(Path(name + QStringLiteral(".json")))};
     }
 };
 
@@ -58,7 +52,7 @@ TEST_F(FramesTest, FirstMiddleAndLastFrameAreTheSingleRunsOfTheirNumbersAndTheAn
     const Finished run = Start(arguments);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
 
-    const QJsonArray frames = ReadState(Path("state.json")).value(u"frames").toArray();
+    const QJsonArray frames = JsonObjectOf(Path("state.json")).value(u"frames").toArray();
     ASSERT_EQ(frames.size(), 5);
     for (int k = 0; k < 5; ++k) {
         // A + (DEG * k) / N in double, exactly.
@@ -100,9 +94,9 @@ TEST_F(FramesTest, OneFrameIsExactlyASingleRun) {
     QFile onePicture(Path("one.png")), plainPicture(Path("plain.png"));
     ASSERT_TRUE(onePicture.open(QIODevice::ReadOnly) && plainPicture.open(QIODevice::ReadOnly));
     EXPECT_EQ(onePicture.readAll(), plainPicture.readAll());
-    QJsonObject oneState = ReadState(Path("one.json"));
+    QJsonObject oneState = JsonObjectOf(Path("one.json"));
     EXPECT_EQ(oneState.take(u"frames").toArray().size(), 1);
-    EXPECT_EQ(oneState, ReadState(Path("plain.json")));
+    EXPECT_EQ(oneState, JsonObjectOf(Path("plain.json")));
 }
 
 TEST_F(FramesTest, ABadPatternIsAUsageErrorBeforeAnythingIsRead) {
@@ -137,7 +131,7 @@ TEST_F(FramesTest, AFailingFrameEndsTheRunWithExit1AndKeepsTheFramesBeforeIt) {
         SingleRun(QStringLiteral("single1"), {QStringLiteral("--alfa-view"), QStringLiteral("-90")});
     EXPECT_TRUE(Load(Path("f1.png")) == single);
 
-    const QJsonObject failed = ReadState(Path("state.json"));
+    const QJsonObject failed = JsonObjectOf(Path("state.json"));
     EXPECT_EQ(failed.value(u"error").toString(), QStringLiteral("Floating point division by zero"));
     const QJsonArray frames = failed.value(u"frames").toArray();
     ASSERT_EQ(frames.size(), 3);
@@ -153,7 +147,7 @@ TEST_F(FramesTest, TheSunsLightAndTheViewFromAboveAPointAreSingleRunsOfTheirAngl
                                         << QStringLiteral("--state") << Path("sun.json"));
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const SubsolarPoint sun = SunOverhead(*ParseUtcTime(time));
-    const QJsonObject state = ReadState(Path("sun.json"));
+    const QJsonObject state = JsonObjectOf(Path("sun.json"));
     EXPECT_EQ(state.value(u"sun").toObject().value(u"lat").toDouble(), sun.latitude);
     EXPECT_EQ(state.value(u"sun").toObject().value(u"lon").toDouble(), sun.longitude);
     // Longitude 0 is looked at from 360 degrees, the same meridian.
@@ -195,7 +189,7 @@ TEST_P(LookAt, PutsTheEyeAboveThePoint) {
     const Finished run = Start(Inputs() << QStringLiteral("--look-at") << QLatin1String(c.point) << QStringLiteral("-o")
                                         << Path("look.png") << QStringLiteral("--state") << Path("look.json"));
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    const QJsonObject state = ReadState(Path("look.json"));
+    const QJsonObject state = JsonObjectOf(Path("look.json"));
     EXPECT_TRUE(state.value(u"error").isNull());
     const MapPoint seen = SubObserverPoint(state);
     const double usedLatitude = c.latitude == 0 ? 0.01 : c.latitude;

@@ -15,12 +15,6 @@
 namespace terrella {
 namespace {
 
-QJsonObject ReadState(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return QJsonDocument::fromJson(file.readAll()).object();
-}
-
 QJsonArray Numbers(std::initializer_list<double> values) {
     QJsonArray array;
     for (const double v : values) array.append(v);
@@ -94,7 +88,7 @@ TEST_F(CliTest, ProbesAreTheLiteralPassesWritesOnRandomScenes) {
         const Finished run = Start(arguments);
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
 
-        const QJsonArray probes = ReadState(Path("random.json")).value(u"probes").toArray();
+        const QJsonArray probes = JsonObjectOf(Path("random.json")).value(u"probes").toArray();
         ASSERT_EQ(probes.size(), qsizetype(expected.size()));
         for (std::size_t i = 0; i < expected.size(); ++i) {
             const QJsonObject probe = probes[qsizetype(i)].toObject();
