@@ -48,23 +48,10 @@ DifferenceClass DifferenceOf(const TDraw3D& view, const Picture& forward, const 
 Picture DifferencePicture(const TDraw3D& view, const Picture& forward, const Picture& inverse,
                           const Coverage& coverage) {
     RequireSameSize(forward, inverse);
-    Picture difference(forward.Width(), forward.Height());
-    for (int y = 0; y < difference.Height(); ++y) {
-        std::uint8_t* to = difference.ScanLine(y);
-        const std::uint8_t* from = forward.ScanLine(y);
-        for (int x = 0; x < difference.Width(); ++x) {
-            const DifferenceClass kind = DifferenceOf(view, forward, inverse, coverage, {x, y});
-            if (kind == DifferenceClass::Same) {
-                for (int channel = 0; channel < 3; ++channel) to[3 * x + channel] = from[3 * x + channel] / 3;
-                continue;
-            }
-            const Colour c = kDifferenceLegend[int(kind)].colour;
-            to[3 * x] = c.blue;
-            to[3 * x + 1] = c.green;
-            to[3 * x + 2] = c.red;
-        }
-    }
-    return difference;
+    return ClassMap(forward.Width(), forward.Height(), forward, [&](ScreenPoint pixel) -> const Colour* {
+        const DifferenceClass kind = DifferenceOf(view, forward, inverse, coverage, pixel);
+        return kind == DifferenceClass::Same ? nullptr : &kDifferenceLegend[int(kind)].colour;
+    });
 }
 
 DifferenceCounts CountDifferences(const TDraw3D& view, const Picture& forward, const Picture& inverse,

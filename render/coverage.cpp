@@ -78,24 +78,10 @@ CoverageClass ClassOf(const Coverage& coverage, ScreenPoint pixel) {
 }
 
 Picture CoverageMap(const Coverage& coverage, const Picture& view) {
-    Picture map(coverage.Width(), coverage.Height());
-    for (int y = 0; y < map.Height(); ++y) {
-        std::uint8_t* to = map.ScanLine(y);
-        const std::uint8_t* from = y < view.Height() ? view.ScanLine(y) : nullptr;
-        for (int x = 0; x < map.Width(); ++x) {
-            const CoverageClass kind = ClassOf(coverage, {x, y});
-            if (kind == CoverageClass::Outside) {
-                for (int channel = 0; channel < 3; ++channel)
-                    to[3 * x + channel] = from && x < view.Width() ? std::uint8_t(from[3 * x + channel] / 3) : 0;
-                continue;
-            }
-            const Colour c = kCoverageLegend[int(kind)].colour;
-            to[3 * x] = c.blue;
-            to[3 * x + 1] = c.green;
-            to[3 * x + 2] = c.red;
-        }
-    }
-    return map;
+    return ClassMap(coverage.Width(), coverage.Height(), view, [&](ScreenPoint pixel) -> const Colour* {
+        const CoverageClass kind = ClassOf(coverage, pixel);
+        return kind == CoverageClass::Outside ? nullptr : &kCoverageLegend[int(kind)].colour;
+    });
 }
 
 }  // namespace terrella

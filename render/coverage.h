@@ -67,6 +67,29 @@ inline constexpr CoverageLegendEntry kCoverageLegend[] = {
     {CoverageClass::Outside, "outside the globe: the view, dimmed", {0, 0, 0}},
 };
 
+// A map of classes over a picture, `width` x `height`: each pixel in the colour
+// `colourOf(pixel)` gives (a `const Colour*`), and where it gives none, `under` at a third of
+// its brightness (black beyond it), so the classes stand out against a dim picture.
+template <typename ColourOf>
+Picture ClassMap(int width, int height, const Picture& under, ColourOf colourOf) {
+    Picture map(width, height);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* to = map.ScanLine(y);
+        const std::uint8_t* from = y < under.Height() ? under.ScanLine(y) : nullptr;
+        for (int x = 0; x < width; ++x) {
+            if (const Colour* c = colourOf(ScreenPoint{x, y})) {
+                to[3 * x] = c->blue;
+                to[3 * x + 1] = c->green;
+                to[3 * x + 2] = c->red;
+                continue;
+            }
+            for (int channel = 0; channel < 3; ++channel)
+                to[3 * x + channel] = from && x < under.Width() ? std::uint8_t(from[3 * x + channel] / 3) : 0;
+        }
+    }
+    return map;
+}
+
 // The coverage map at the picture's size: every pixel in its class's colour, and outside the
 // globe the picture itself (the view as rendered) at a third of its brightness.
 Picture CoverageMap(const Coverage& coverage, const Picture& view);
