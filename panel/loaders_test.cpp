@@ -180,20 +180,10 @@ TEST_F(Loaders, ContextMenuLoadRunsTheSameLoader) {
     EXPECT_EQ(FormOfBackGround->LoadAction->text(), "Load…");
 }
 
-void Drop(QWidget* window, const QString& fileName) {
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(fileName)});
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &enter);
-    ASSERT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &drop);
-}
-
 TEST_F(Loaders, ADroppedFileIsLoadedIntoThatWindow) {
     LoadSmallPictures();
     const Picture texture = Uniform(1300, 80, {5, 6, 7});
-    Drop(FormOfTexture, WriteFile("dropped.bmp", texture));
+    DropFile(FormOfTexture, WriteFile("dropped.bmp", texture));
     EXPECT_TRUE(FormOfTexture->Image1->Bitmap() == texture);
     EXPECT_EQ(FormOfTexture->Image1->size(), QSize(1300, 80));
     EXPECT_TRUE(FormOfBackGround->Image1->Bitmap() == Uniform(1024, 768, {10, 20, 30}));
@@ -203,7 +193,7 @@ TEST_F(Loaders, ADroppedBadFileIsReportedAndTheWindowKeepsItsPicture) {
     LoadSmallPictures();
     const Picture background = FormOfBackGround->Image1->Bitmap();
     const QString missing = folder.filePath("gone.bmp");
-    Drop(FormOfBackGround, missing);
+    DropFile(FormOfBackGround, missing);
     EXPECT_EQ(boxes, QStringList{ErrorText(LoaderMessage(missing))});
     EXPECT_TRUE(FormOfBackGround->Image1->Bitmap() == background);
 }

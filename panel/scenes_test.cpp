@@ -43,16 +43,9 @@ protected:
         return file.fileName();
     }
 
-    // A file dragged onto `window` and dropped there.
+    // A file dropped on `window`, the panel unless named.
     void Drop(const QString& fileName, QWidget* window = nullptr) {
-        if (!window) window = Control_Panel;
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(fileName)});
-        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &enter);
-        ASSERT_TRUE(enter.isAccepted());
-        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &drop);
+        DropFile(window ? window : Control_Panel, fileName);
     }
 
     QString shippedTexture, shippedBackground;

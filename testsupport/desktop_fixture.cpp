@@ -1,5 +1,11 @@
 #include "testsupport/desktop_fixture.h"
 
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QWidget>
+
 #include "panel/control_panel.h"
 #include "panel/forms.h"
 #include "pictures/qt_picture.h"
@@ -37,6 +43,16 @@ void DesktopTest::ChooseInDialog(const QString& fileName) {
         dialog.FileName = fileName;
         return true;
     };
+}
+
+void DesktopTest::DropFile(QWidget* window, const QString& fileName) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(fileName)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &drop);
 }
 
 void DesktopTest::LoadSmallPictures() {

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 
 #include "testsupport/test_picture.h"
+
+class QWidget;
 #include "view/picture.h"
 
 namespace terrella {
@@ -21,6 +23,8 @@ protected:
     QString WriteFile(const QString& name, const Picture& picture);
     // The loaders' open dialog picks `fileName` (cancels for an empty one).
     void ChooseInDialog(const QString& fileName);
+    // A file dragged onto `window` and dropped there; the window must take the drag.
+    static void DropFile(QWidget* window, const QString& fileName);
     // Small test pictures into both windows: a 200 x 100 green texture, a dark background.
     void LoadSmallPictures();
 
