@@ -5,31 +5,58 @@ import { emit } from './events.js';
 // The answer each question is owed.
 const ANSWERS = { start: 'done', live: 'live', probe: 'probed', probeTexel: 'probed', coverage: 'covered', overlay: 'overlaid' };
 
-// `module`: the compiled core, which every worker instantiates.
-export function createLink(module, showError) {
-  const pictures = { texture: null, background: null }; // {name, bytes} of the loaded files
-  const loading = {}; // {name, bytes} of a file sent to the worker and not answered yet
+// The worker starts at once, so that it fetches the sample pictures while the core compiles;
+// `setCore` gives it the compiled core, which every worker instantiates.
+export function createLink(showError) {
+  // {name, bytes, digest} of the loaded files: the bytes as the worker handed them back,
+  // never read here, and the worker's digest of them.
+  const pictures = { texture: null, background: null };
+  const loading = {}; // {name, bytes} (or {name, sample}) of a file asked for and not answered yet
   const listeners = {};
   const owed = {};
   let worker;
+  let module = null;
 
   function startWorker() {
     worker = new Worker(new URL('worker.js', import.meta.url), { type: 'module' });
     worker.onmessage = ({ data }) => {
       if (owed[data.type] > 0) owed[data.type]--;
-      for (const listener of listeners[data.type] || []) listener(data);
+      // A copy: a listener may stop listening while the answer is dispatched.
+      for (const listener of [...(listeners[data.type] || [])]) listener(data);
     };
     worker.onerror = (event) => showError(event.message || 'The render worker failed');
-    worker.postMessage({ type: 'core', module });
+    if (module) worker.postMessage({ type: 'core', module });
   }
 
   // A picture's file to the worker, handed over rather than cloned: the page keeps its own.
+  // A sample picture not answered yet is fetched by the worker itself.
   function sendPicture(slot, { name, bytes }, quiet = false) {
+    if (!bytes) {
+      worker.postMessage({ type: 'load', slot, name, sample: true });
+      return;
+    }
     const handed = bytes.slice();
     worker.postMessage({ type: 'load', slot, name, bytes: handed, quiet }, [handed.buffer]);
   }
 
+  // Waits for the worker's answer to the file `name` for `slot`, as the load of `asked`.
+  function answered(slot, name, asked) {
+    return new Promise((resolve) => {
+      const stop = link.on('loaded', (data) => {
+        if (data.slot !== slot || data.name !== name) return;
+        stop();
+        if (loading[slot] === asked) delete loading[slot];
+        if (!data.error && !data.failed) pictures[slot] = { name, bytes: data.bytes, digest: data.digest };
+        resolve(data);
+      });
+    });
+  }
+
   const link = {
+    setCore(compiled) {
+      module = compiled;
+      worker.postMessage({ type: 'core', module });
+    },
     // Returns a function that stops listening.
     on(type, listener) {
       (listeners[type] ||= []).push(listener);
@@ -63,19 +90,23 @@ export function createLink(module, showError) {
       }
       emit('replaced', { dropped });
     },
-    // The picture of `slot` the worker holds: {name, bytes} of its file, or null.
+    // The picture of `slot` the worker holds: {name, bytes, digest} of its file, or null.
     picture: (slot) => pictures[slot],
-    // The worker keeps the old picture when the new one fails; so does the link.
+    // The worker keeps the old picture when the new one fails; so does the link. Resolves to
+    // the worker's answer.
     loadPicture(slot, name, bytes) {
-      const copy = bytes.slice();
-      loading[slot] = { name, bytes: copy };
-      sendPicture(slot, loading[slot]);
-      const stop = link.on('loaded', (data) => {
-        if (data.slot !== slot || data.name !== name) return;
-        stop();
-        if (loading[slot]?.bytes === copy) delete loading[slot];
-        if (!data.error) pictures[slot] = { name, bytes: copy };
-      });
+      const asked = { name, bytes: bytes.slice() };
+      loading[slot] = asked;
+      sendPicture(slot, asked);
+      return answered(slot, name, asked);
+    },
+    // The sample picture `name`, fetched by the worker: resolves to its answer, which says
+    // why in `failed` when the file could not be fetched.
+    loadSample(slot, name) {
+      const asked = { name, sample: true };
+      loading[slot] = asked;
+      sendPicture(slot, asked);
+      return answered(slot, name, asked);
     },
   };
   startWorker();

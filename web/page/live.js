@@ -49,12 +49,12 @@ export function createLive(link, fields, pass, showError) {
     emit('activity', { quiet, settled: quiet && !live.dragging });
   }
 
-  link.on('live', ({ rgba, error }) => {
+  link.on('live', ({ rgba, bitmap, error }) => {
     live.inFlight = false;
     if (error) report(error);
     // The next wish is on its way to the worker while this frame goes onto the canvas.
     sendWanted();
-    link.spare(showFrame(rgba));
+    link.spare(showFrame({ rgba, bitmap }));
     count('frames');
     drawWanted();
   });

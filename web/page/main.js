@@ -43,23 +43,15 @@ async function loadCore() {
   return { module, core: () => instantiateCore(createTerrella, module) };
 }
 
-// The sample pictures' bytes, or null with the reason shown.
-async function fetchSample(name) {
-  try {
-    const response = await fetch(new URL(name, import.meta.url));
-    if (response.ok) return new Uint8Array(await response.arrayBuffer());
-    showLoading(
-      `The sample picture ${name} could not be fetched (HTTP ${response.status}). Load a picture of your own with "Load…" under Pictures, then press Start.`,
-      true,
-    );
-  } catch (error) {
-    showLoading(
-      `The sample picture ${name} could not be fetched (${error.message}). Check the connection and reload the page, or load a picture of your own with "Load…".`,
-      true,
-    );
-  }
+// A sample picture the worker could not fetch: the reason, and what to do.
+function sampleFailed(name, { status, reason }) {
+  showLoading(
+    status
+      ? `The sample picture ${name} could not be fetched (HTTP ${status}). Load a picture of your own with "Load…" under Pictures, then press Start.`
+      : `The sample picture ${name} could not be fetched (${reason}). Check the connection and reload the page, or load a picture of your own with "Load…".`,
+    true,
+  );
   showError(`Cannot open file ${name}`);
-  return null;
 }
 
 // Lets the browser paint and answer input between the steps of getting ready: many short
@@ -67,8 +59,11 @@ async function fetchSample(name) {
 const breathe = () => new Promise((resolve) => setTimeout(resolve));
 
 async function main() {
-  // The pictures come in while the core compiles.
-  const fetched = Promise.all(SAMPLES.map(([, name]) => fetchSample(name)));
+  // The worker fetches the pictures while the core compiles; it makes its core from the same
+  // module as the page makes its own, for the view's size, the fields' rules, the hand and
+  // the inspector's words.
+  const link = createLink(showError);
+  const fetched = Promise.all(SAMPLES.map(([slot, name]) => link.loadSample(slot, name)));
   let loaded;
   try {
     loaded = await loadCore();
@@ -76,9 +71,7 @@ async function main() {
     showLoading(`Terrella's core could not be loaded (${error.message}). Reload the page; if this persists, rebuild it with "make web".`, true);
     return;
   }
-  // The worker makes its core from the same module while the page makes its own, for the
-  // view's size, the fields' rules, the hand and the inspector's words.
-  const link = createLink(loaded.module, showError);
+  link.setCore(loaded.module);
   const core = await loaded.core();
   await breathe();
   setViewSize(core.viewWidth, core.viewHeight);
@@ -102,10 +95,11 @@ async function main() {
   await breathe();
   const lessons = createLessons(core, showError);
 
-  const samples = await fetched;
-  SAMPLES.forEach(([slot, name], i) => samples[i] && link.loadPicture(slot, name, samples[i]));
+  const answers = await fetched;
+  answers.forEach(({ name, failed }) => failed && sampleFailed(name, failed));
   pass = created;
-  const shipped = Object.fromEntries(SAMPLES.map(([slot, name], i) => [slot, samples[i] && { name, bytes: samples[i] }]));
+  // Each shipped picture as the worker loaded it: {name, bytes, digest}.
+  const shipped = Object.fromEntries(answers.map(({ slot, name, failed, error, bytes, digest }) => [slot, failed || error ? null : { name, bytes, digest }]));
   const scenes = createScenes({ core, fields, link, pass, inspector, shipped, showError });
   const address = createAddress(core, link, scenes);
   attachSceneControls(core, scenes, address);
@@ -115,7 +109,7 @@ async function main() {
   // visit) names.
   address.arrive();
   // A link to a lesson's step: that step's scene is the arrival's.
-  if (!lessonInLink(location.hash) && (samples.every(Boolean) || startedEarly)) pass.start();
+  if (!lessonInLink(location.hash) && (answers.every(({ failed }) => !failed) || startedEarly)) pass.start();
   lessons.start();
   live.drawWanted();
 }

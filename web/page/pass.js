@@ -25,10 +25,12 @@ export function createPass(link, showError) {
 
   link.on('gauge', ({ visible }) => showGauge(visible));
   link.on('progress', ({ percent }) => setGauge(percent));
-  link.on('frame', ({ rgba }) => {
-    if (waiting) link.spare(waiting);
-    else requestAnimationFrame(drawWaiting);
-    waiting = rgba;
+  link.on('frame', (frame) => {
+    if (waiting) {
+      link.spare(waiting.rgba);
+      waiting.bitmap.close();
+    } else requestAnimationFrame(drawWaiting);
+    waiting = frame;
   });
   link.on('done', ({ error, milliseconds }) => {
     drawWaiting();

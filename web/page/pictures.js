@@ -5,12 +5,12 @@ import { note } from './status.js';
 const FORMS = { texture: document.getElementById('FormOfTexture'), background: document.getElementById('FormOfBackGround') };
 
 export function createPictureForms(link, showError) {
-  link.on('loaded', ({ slot, name, error, quiet, width, height, bitmap }) => {
+  link.on('loaded', ({ slot, name, error, failed, quiet, width, height, bitmap }) => {
     if (error) {
       showError(error);
       return;
     }
-    if (quiet) return; // a reload into a fresh worker: shown already
+    if (quiet || failed) return; // a reload into a fresh worker: shown already; or no file
     const canvas = FORMS[slot].querySelector('canvas');
     canvas.width = width;
     canvas.height = height;

@@ -36,16 +36,21 @@ export function addScenePart(part) {
   parts.push(part);
 }
 
-// `shipped`: {texture, background}, each {name, bytes} of the sample picture, or null.
+// Two picture files the same: by their digests where both have one (the worker's), else by
+// their bytes (a file the user gave for a scene).
+function samePicture(a, b) {
+  if (a?.digest && b?.digest) return a.digest === b.digest;
+  return sameBytes(a?.bytes, b?.bytes);
+}
+
+// `shipped`: {texture, background}, each {name, bytes, digest} of the sample picture, or null.
 export function createScenes({ core, fields, link, pass, inspector, shipped, showError }) {
-  // The name a scene gives a picture: none for the shipped one (a picture with its bytes).
-  // The address follows every frame: each picture's bytes are compared once.
-  const isShipped = new WeakMap();
+  // The name a scene gives a picture: none for the shipped one (a picture with its bytes),
+  // known by the worker's digest of its file.
   function pictureName(slot) {
     const picture = link.picture(slot);
     if (!picture) return '';
-    if (!isShipped.has(picture)) isShipped.set(picture, Boolean(shipped[slot]) && sameBytes(picture.bytes, shipped[slot].bytes));
-    return isShipped.get(picture) ? '' : picture.name;
+    return shipped[slot] && picture.digest === shipped[slot].digest ? '' : picture.name;
   }
 
   function current() {
@@ -63,26 +68,10 @@ export function createScenes({ core, fields, link, pass, inspector, shipped, sho
     };
   }
 
-  // The pictures into the worker, each answered before the pass that needs it starts. One
-  // listener for good: a listener that removes itself mid-dispatch would make the link skip
-  // the next one.
-  const loading = new Map(); // "slot name" -> resolve(error)
-  link.on('loaded', ({ slot, name, error }) => {
-    const key = `${slot} ${name}`;
-    loading.get(key)?.(error);
-    loading.delete(key);
-  });
+  // The pictures into the worker, each answered before the pass that needs it starts.
   function loadPictures(pictures) {
-    const changed = SLOTS.filter((slot) => pictures[slot] && !sameBytes(link.picture(slot)?.bytes, pictures[slot].bytes));
-    return Promise.all(
-      changed.map(
-        (slot) =>
-          new Promise((resolve) => {
-            loading.set(`${slot} ${pictures[slot].name}`, resolve);
-            link.loadPicture(slot, pictures[slot].name, pictures[slot].bytes);
-          }),
-      ),
-    );
+    const changed = SLOTS.filter((slot) => pictures[slot] && !samePicture(link.picture(slot), pictures[slot]));
+    return Promise.all(changed.map((slot) => link.loadPicture(slot, pictures[slot].name, pictures[slot].bytes).then(({ error }) => error)));
   }
 
   // The probed pixel of the scene last shown, probed once a pass has drawn its picture.

@@ -6,7 +6,8 @@ export const canvas = document.getElementById('Image');
 export let VIEW_WIDTH = canvas.width;
 export let VIEW_HEIGHT = canvas.height;
 
-const context = canvas.getContext('2d');
+// The worker's bitmaps are shown as they are: no pixel passes through the page's thread.
+const context = canvas.getContext('bitmaprenderer');
 // What the canvas shows, as RGBA: null while it is white (until the first pass), then the
 // newest refresh's picture.
 let shown = null;
@@ -15,9 +16,9 @@ let shown = null;
 let version = 0;
 export const viewVersion = () => version;
 
+// Empty, the canvas shows its white background.
 function whiten() {
-  context.fillStyle = '#fff';
-  context.fillRect(0, 0, VIEW_WIDTH, VIEW_HEIGHT);
+  context.transferFromImageBitmap(null);
   shown = null;
 }
 whiten();
@@ -33,12 +34,12 @@ export function setViewSize(width, height) {
   fit();
 }
 
-// A picture of the pass (RGBA, made by the worker) onto the canvas. Returns the buffer of
-// the picture it replaces, for the worker to fill again.
-export function showFrame(rgba) {
+// A picture of the pass ({rgba, bitmap}, made by the worker) onto the canvas. Returns the
+// RGBA buffer of the picture it replaces, for the worker to fill again.
+export function showFrame({ rgba, bitmap }) {
   const before = shown;
   shown = rgba;
-  context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), VIEW_WIDTH, VIEW_HEIGHT), 0, 0);
+  context.transferFromImageBitmap(bitmap);
   version++;
   emit('viewchanged');
   return before;
@@ -102,6 +103,7 @@ function fit() {
   const smooth = Math.abs(devicePixels - Math.round(devicePixels)) > 1e-6;
   for (const layer of frame.querySelectorAll('canvas')) layer.classList.toggle('smooth', smooth);
 }
+// The observer's first call comes once the page is laid out, before it is painted: fitting
+// before then would force a layout of its own.
 new ResizeObserver(fit).observe(main);
 addEventListener('resize', fit);
-fit();

@@ -4,6 +4,7 @@
 // is the same pass without either, and its view is sent once, at its end.
 import createTerrella from './terrella_core.js';
 import { decode } from './vendor/fast-png.js';
+import xxhash from './vendor/xxhash-wasm.js';
 import { loadPicture } from './picture_files.js';
 import { instantiateCore } from './core_module.js';
 
@@ -18,12 +19,14 @@ const ready = new Promise((resolve) => (arrived = resolve)).then(async (module) 
   return core;
 });
 
-// The view picture as RGBA, ready for the page's canvas: the page's thread only puts it
-// there, and hands the buffer back once a newer one is shown. Fresh memory costs a page
-// fault per page, as much as the pass itself over a pass's refreshes; the buffers handed
-// back during a pass arrive before the next one starts.
+// The view picture as RGBA, kept by the page for "Save view", and as a bitmap its canvas
+// takes as it is: the page's thread neither copies nor converts a pixel. The page hands the
+// RGBA buffer back once a newer picture is shown. Fresh memory costs a page fault per page,
+// as much as the pass itself over a pass's refreshes; the buffers handed back during a pass
+// arrive before the next one starts.
 const spares = [];
-function viewRgba() {
+let painter = null;
+function viewPicture() {
   const { width, height } = viewSize;
   const bgr = session.viewBytes();
   const stride = session.viewStride();
@@ -34,12 +37,14 @@ function viewRgba() {
   for (let y = 0, out = 0; y < height; y++) {
     for (let at = y * stride, end = at + width * 3; at < end; at += 3) pixels[out++] = 0xff000000 | (bgr[at] << 16) | (bgr[at + 1] << 8) | bgr[at + 2];
   }
-  return rgba;
+  if (painter?.canvas.width !== width || painter?.canvas.height !== height) painter = new OffscreenCanvas(width, height).getContext('2d');
+  painter.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), width, height), 0, 0);
+  return { rgba, bitmap: painter.canvas.transferToImageBitmap() };
 }
 
 function frame() {
-  const rgba = viewRgba();
-  self.postMessage({ type: 'frame', rgba }, [rgba.buffer]);
+  const picture = viewPicture();
+  self.postMessage({ type: 'frame', ...picture }, [picture.rgba.buffer, picture.bitmap]);
 }
 
 // A pass refreshes about twenty times in a few dozen milliseconds, faster than a screen
@@ -66,8 +71,8 @@ function refresher() {
 
 function liveFrame(texts) {
   const error = session.renderFrame(texts);
-  const rgba = viewRgba();
-  self.postMessage({ type: 'live', rgba, error }, [rgba.buffer]);
+  const picture = viewPicture();
+  self.postMessage({ type: 'live', ...picture, error }, [picture.rgba.buffer, picture.bitmap]);
 }
 
 function render(texts) {
@@ -113,7 +118,37 @@ function preview(slot, width, height) {
   return canvas.transferToImageBitmap();
 }
 
-function load({ slot, name, bytes, quiet }, core) {
+// A picture file's digest: the page tells a picture from another (the shipped one, for
+// one) by it, without comparing their bytes on its own thread.
+const hasher = xxhash();
+async function digestOf(bytes) {
+  const { h64Raw } = await hasher;
+  return `${bytes.length}:${h64Raw(bytes).toString(16)}`;
+}
+
+// A sample picture's file, fetched here so that its bytes never pass through the page's
+// thread: {bytes}, or {failed: {status}} or {failed: {reason}}.
+async function fetchSample(name) {
+  try {
+    const response = await fetch(new URL(name, import.meta.url));
+    if (!response.ok) return { failed: { status: response.status } };
+    return { bytes: new Uint8Array(await response.arrayBuffer()) };
+  } catch (error) {
+    return { failed: { reason: error.message } };
+  }
+}
+
+// A picture's file into the session. The answer hands the file back to the page (which sends
+// it again to a worker that replaces this one) with its digest, and the preview.
+async function load({ slot, name, bytes, quiet, fetched }, core) {
+  if (fetched) {
+    const sample = await fetched;
+    if (sample.failed) {
+      self.postMessage({ type: 'loaded', slot, name, error: '', failed: sample.failed });
+      return;
+    }
+    bytes = sample.bytes;
+  }
   const error = loadPicture(core, session, slot, name, bytes, decode);
   if (error || quiet) {
     self.postMessage({ type: 'loaded', slot, name, error, quiet });
@@ -122,14 +157,14 @@ function load({ slot, name, bytes, quiet }, core) {
   const width = session.width(slot);
   const height = session.height(slot);
   const bitmap = preview(slot, width, height);
-  self.postMessage({ type: 'loaded', slot, name, error, width, height, bitmap }, bitmap ? [bitmap] : []);
+  const digest = await digestOf(bytes);
+  const transfer = [bytes.buffer, ...(bitmap ? [bitmap] : [])];
+  self.postMessage({ type: 'loaded', slot, name, error, width, height, bitmap, bytes, digest }, transfer);
 }
 
-self.onmessage = async ({ data }) => {
-  if (data.type === 'core') arrived(data.module);
-  const core = await ready;
+function answer(data, core) {
   if (data.type === 'spare') spares.push(data.rgba);
-  else if (data.type === 'load') load(data, core);
+  else if (data.type === 'load') return load(data, core);
   else if (data.type === 'start') render(data.texts);
   else if (data.type === 'live') liveFrame(data.texts);
   else if (data.type === 'probe') self.postMessage({ type: 'probed', id: data.id, result: session.probePixel(data.x, data.y) });
@@ -138,4 +173,26 @@ self.onmessage = async ({ data }) => {
   else if (data.type === 'compare') compare(data);
   else if (data.type === 'journey') self.postMessage({ type: 'journeyed', id: data.id, result: session.journey(data.x, data.y) });
   else if (data.type === 'overlay') self.postMessage({ type: 'overlaid', view: data.view, overlay: session.overlay() });
+}
+
+// The page's messages, answered one after another in the order sent, once the core is in. A
+// sample picture is fetched as soon as it is asked for, while the core still comes.
+let turn = ready;
+self.onmessage = ({ data }) => {
+  if (data.type === 'core') {
+    arrived(data.module);
+    return;
+  }
+  if (data.type === 'load' && data.sample) data.fetched = fetchSample(data.name);
+  turn = turn.then(async (core) => {
+    try {
+      await answer(data, core);
+    } catch (error) {
+      // Thrown again outside the chain: the page hears of it as the worker's error.
+      setTimeout(() => {
+        throw error;
+      });
+    }
+    return core;
+  });
 };

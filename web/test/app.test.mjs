@@ -499,9 +499,16 @@ test('the view takes its size from the core, whatever size the markup gives its 
   }
 });
 
-test('the pictures are shown as the core holds them, each pixel', async () => {
+test('the pictures are shown as the core holds them, each pixel, and only the worker fetched their files', async () => {
   const page = await arrive(SCREENS[0]);
   try {
+    // The page's own timeline lists what its thread fetched; the worker's fetches are not in it.
+    const fetchedByPage = await page.evaluate(() => performance.getEntriesByType('resource').map(({ name }) => new URL(name).pathname));
+    assert.ok(
+      fetchedByPage.some((name) => name.endsWith('.wasm')),
+      fetchedByPage.join(' '),
+    );
+    for (const file of ['EarthMap.png', 'Conus.png']) assert.ok(!fetchedByPage.some((name) => name.endsWith(`/${file}`)), `the page fetched ${file}`);
     for (const [figure, file] of [
       ['FormOfTexture', 'EarthMap.png'],
       ['FormOfBackGround', 'Conus.png'],

@@ -55,11 +55,15 @@ export async function openPage(browser, { width, height, touch = false, zoom = 1
   return page;
 }
 
-// The view canvas read back (base64: a plain array of three million numbers is slow to pass).
+// A canvas of the view read back (base64: a plain array of three million numbers is slow to
+// pass), copied onto a canvas of the page's own, whatever way it was drawn.
 export async function canvasPixels(page, id = 'Image') {
   const base64 = await page.evaluate((id) => {
     const canvas = document.getElementById(id);
-    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const copy = Object.assign(document.createElement('canvas'), { width: canvas.width, height: canvas.height });
+    const context = copy.getContext('2d');
+    context.drawImage(canvas, 0, 0);
+    const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
     let text = '';
     for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
     return btoa(text);

@@ -39,10 +39,14 @@ after(async () => {
   fs.rmSync(profile, { recursive: true, force: true });
 });
 
-// The canvas read back (base64: a plain array of three million numbers is slow to pass).
+// The view read back (base64: a plain array of three million numbers is slow to pass),
+// copied onto a canvas of the page's own as it is shown.
 async function canvasPixels() {
   const base64 = await page.evaluate(() => {
-    const data = document.getElementById('Image').getContext('2d').getImageData(0, 0, 1024, 768).data;
+    const copy = Object.assign(document.createElement('canvas'), { width: 1024, height: 768 });
+    const context = copy.getContext('2d');
+    context.drawImage(document.getElementById('Image'), 0, 0);
+    const data = context.getImageData(0, 0, 1024, 768).data;
     let text = '';
     for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
     return btoa(text);
