@@ -23,15 +23,31 @@ const CATEGORIES = ['devtools.timeline', 'disabled-by-default-devtools.timeline'
 const cpu = (event) => event.tdur ?? event.dur;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-// The renderer's main thread in a trace: its top-level tasks (ms) and every event within.
-function mainThread(trace) {
+// The page's renderer main thread in a trace: its top-level tasks (ms) and every event within.
+function mainThread(trace, address) {
   const events = trace.traceEvents;
   const names = events.filter((e) => e.ph === 'M' && e.name === 'thread_name' && e.args.name === 'CrRendererMain');
-  const tasksOf = ({ pid, tid }) => events.filter((e) => e.pid === pid && e.tid === tid && e.ph === 'X' && e.name === 'RunTask');
-  // The page's renderer is the one that worked the most.
-  const busiest = names.map((n) => ({ ...n, tasks: tasksOf(n) })).sort((a, b) => b.tasks.length - a.tasks.length)[0];
-  const inside = events.filter((e) => e.pid === busiest.pid && e.tid === busiest.tid && e.ph === 'X' && e.name !== 'RunTask');
-  return { tasks: busiest.tasks, inside };
+  const eventsOf = ({ pid, tid }) => events.filter((e) => e.pid === pid && e.tid === tid && e.ph === 'X');
+  // The page's renderer is the one whose events name the page's address (the browser's own
+  // pages, a new tab's for one, have renderers of their own, sometimes busier); of those, the
+  // one that worked the most.
+  const page = names
+    .map((n) => ({ ...n, events: eventsOf(n) }))
+    .filter(({ events }) => events.some((e) => e.args && JSON.stringify(e.args).includes(address)))
+    .map((n) => ({ ...n, tasks: n.events.filter((e) => e.name === 'RunTask') }))
+    .sort((a, b) => b.tasks.length - a.tasks.length)[0];
+  return { tasks: page.tasks, inside: page.events.filter((e) => e.name !== 'RunTask') };
+}
+
+// Until the arrival's globe is drawn and the page rests. Polled by plain evaluations:
+// Playwright's waitForFunction would inject its own script into the page, a long task of its
+// own in the trace.
+async function arrived(page) {
+  const drawn = () => Number(document.body.dataset.passes || 0) > 0 && document.body.dataset.live === 'idle';
+  for (const deadline = Date.now() + 300000; !(await page.evaluate(drawn));) {
+    if (Date.now() > deadline) throw new Error('the page did not arrive');
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
 }
 
 // What a task spent its time on: the longest events within it, by name (and script URL).
@@ -61,10 +77,10 @@ try {
     const page = await context.newPage();
     await browser.startTracing(page, { categories: CATEGORIES });
     await page.goto(address);
-    await page.waitForFunction(() => Number(document.body.dataset.passes || 0) > 0 && document.body.dataset.live === 'idle', null, { timeout: 300000 });
+    await arrived(page);
     await page.waitForTimeout(1000);
     const trace = JSON.parse(await browser.stopTracing());
-    const { tasks, inside } = mainThread(trace);
+    const { tasks, inside } = mainThread(trace, address);
     const slowed = (task) => (cpu(task) / 1000) * SLOWDOWN;
     const long = tasks.filter((t) => slowed(t) > LONG_TASK_MS).sort((a, b) => cpu(b) - cpu(a));
     blocking.push(long.reduce((sum, t) => sum + slowed(t) - LONG_TASK_MS, 0));
@@ -79,7 +95,7 @@ try {
   const context = await browser.newContext({ viewport: { width: 1366, height: 768 } });
   const page = await context.newPage();
   await page.goto(address);
-  await page.waitForFunction(() => Number(document.body.dataset.passes || 0) > 0 && document.body.dataset.live === 'idle', null, { timeout: 300000 });
+  await arrived(page);
   const box = await page.locator('#Image').boundingBox();
   const centre = { x: box.x + box.width * 0.64, y: box.y + box.height * 0.52 };
   const radius = box.width * 0.08;
@@ -97,7 +113,7 @@ try {
   const drawn = (await frames()) - before;
   const trace = JSON.parse(await browser.stopTracing());
   await page.mouse.up();
-  const { tasks } = mainThread(trace);
+  const { tasks } = mainThread(trace, address);
   const busy = tasks.reduce((sum, t) => sum + cpu(t) / 1000, 0);
   console.log(
     `live frames while dragging: ${(drawn / seconds).toFixed(1)} a second (${drawn} in ${seconds.toFixed(1)} s); the page's thread busy ${Math.round(busy)} ms, ${(busy / Math.max(drawn, 1)).toFixed(1)} ms a frame`,

@@ -541,7 +541,9 @@ test("Show overlays draws the core's axes over the view", async () => {
 // from it on (its clip), read back as one picture.
 async function dividedPixels() {
   const base64 = await page.evaluate(() => {
-    const forward = document.getElementById('Image').getContext('2d').getImageData(0, 0, 1024, 768).data;
+    const copy = Object.assign(document.createElement('canvas'), { width: 1024, height: 768 }).getContext('2d');
+    copy.drawImage(document.getElementById('Image'), 0, 0);
+    const forward = copy.getImageData(0, 0, 1024, 768).data;
     const layer = document.getElementById('Inverse');
     const inverse = layer.getContext('2d').getImageData(0, 0, 1024, 768).data;
     const divider = Number(document.getElementById('Divider').getAttribute('aria-valuenow'));

@@ -265,7 +265,10 @@ test('the published page is installable, reloads offline with a working core, an
     await tab.click('#Start_Button');
     await tab.waitForFunction((n) => Number(document.body.dataset.passes || 0) > n, passes, { timeout: 120000 });
     const base64 = await tab.evaluate(() => {
-      const data = document.getElementById('Image').getContext('2d').getImageData(0, 0, 1024, 768).data;
+      // The view as shown, copied onto a canvas of the page's own.
+      const copy = Object.assign(document.createElement('canvas'), { width: 1024, height: 768 }).getContext('2d');
+      copy.drawImage(document.getElementById('Image'), 0, 0);
+      const data = copy.getImageData(0, 0, 1024, 768).data;
       let text = '';
       for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
       return btoa(text);
