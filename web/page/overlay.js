@@ -23,11 +23,19 @@ export function createOverlay(link, countingText) {
   let quiet = true; // no pass or frame under way
   let settled = true; // and no hand on the view
 
+  // An empty layer is left untouched: each drawing on it, a clearing too, hands the whole
+  // layer to the compositor again, and the inspector asks for a drawing with every frame.
+  let blank = true;
   function draw() {
+    const coverage = coverageBox.checked && map && coverageFor === viewVersion();
+    const drawsAids = aidsBox.checked && aids && aidsFor === viewVersion();
+    const empty = !coverage && !drawsAids && !marks.probed && !marks.landed;
+    if (empty && blank) return;
     layer.clearRect(0, 0, VIEW_WIDTH, VIEW_HEIGHT);
-    if (coverageBox.checked && map && coverageFor === viewVersion()) layer.putImageData(map, 0, 0);
-    if (aidsBox.checked && aids && aidsFor === viewVersion()) drawAids(aids);
+    if (coverage) layer.putImageData(map, 0, 0);
+    if (drawsAids) drawAids(aids);
     drawMarks(marks);
+    blank = empty;
   }
 
   function refreshAids() {

@@ -1,6 +1,5 @@
 // Scene files in the browser: reading one the user gives, writing one to save, and trying
 // the pictures a scene names before anything changes.
-import { decode } from './vendor/fast-png.js';
 import { loadPicture } from './picture_files.js';
 
 export const SCENE_EXTENSION = '.terrella';
@@ -22,11 +21,13 @@ export async function sceneText(file, maxBytes) {
 }
 
 // The pictures ({slot: {name, bytes}}) loaded into a session of their own, by the loader's
-// own road: null when every one loads, else the first that does not, {slot, name, error}
-// with the loader's message. Nothing the page shows is touched.
-export function trialLoad(core, pictures) {
+// own road: resolves to null when every one loads, else the first that does not, {slot,
+// name, error} with the loader's message. Nothing the page shows is touched. The PNG decoder
+// is fetched with the first picture tried, not with the page.
+export async function trialLoad(core, pictures) {
   const trials = Object.entries(pictures).filter(([, picture]) => picture);
   if (trials.length === 0) return null;
+  const { decode } = await import('./vendor/fast-png.js');
   const session = new core.Session();
   try {
     for (const [slot, { name, bytes }] of trials) {

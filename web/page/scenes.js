@@ -99,7 +99,7 @@ export function createScenes({ core, fields, link, pass, inspector, shipped, sho
   // for the shipped one), read and checked before anything changes.
   async function apply(scene, pictures, fileName) {
     const wanted = Object.fromEntries(SLOTS.map((slot) => [slot, pictures[slot] || shipped[slot]]));
-    const refused = trialLoad(core, pictures); // the shipped ones load
+    const refused = await trialLoad(core, pictures); // the shipped ones load
     if (refused) {
       const { slot, name, error } = refused;
       showError(`The scene "${fileName}" cannot use its ${slot} "${name}": ${error}`);

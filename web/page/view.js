@@ -16,12 +16,12 @@ let shown = null;
 let version = 0;
 export const viewVersion = () => version;
 
-// Empty, the canvas shows its white background.
+// Empty, the canvas shows its white background; so it starts. (Emptying costs a whole
+// transparent bitmap: not done until the size changes.)
 function whiten() {
   context.transferFromImageBitmap(null);
   shown = null;
 }
-whiten();
 
 export function setViewSize(width, height) {
   // Resizing a canvas clears it and lays the page out again: only when the size differs.
