@@ -54,7 +54,9 @@ public:
         width_ = int(h.width);
     }
 
-    Picture Decode() {
+    // Every check of the headers, before any pixel is read; the pixels' place found. For
+    // 24-bit uncompressed rows nothing past the headers is read.
+    void Check() {
         const std::uint32_t bits = h_.bitCount;
         const bool paletted = bits == 1 || bits == 4 || bits == 8;
         if (!paletted && bits != 16 && bits != 24 && bits != 32) Raise(kBitmapNotValid);
@@ -83,18 +85,25 @@ public:
             const std::size_t rowBytes = (std::size_t(width_) * h_.bitCount + 31) / 32 * 4;
             if (start_ + rowBytes * std::size_t(rows_) > b_.size) Raise(kStreamReadError);
         }
+    }
 
+    bool Plain() const { return h_.bitCount == 24 && h_.compression == kRgb; }
+
+    BitmapRowsInFile Rows() const {
+        return {start_, (std::size_t(width_) * 24 + 31) / 32 * 4, width_, rows_, h_.height < 0};
+    }
+
+    Picture Decode() {
+        Check();
         Picture picture(width_, rows_, Picture::Unfilled{});
         const bool runLength = h_.compression == kRle8 || h_.compression == kRle4;
         // Rows a run-length file never reaches keep the first colour of its table; other
         // files write every pixel.
         const Rgb first = palette_.empty() ? Rgb{0, 0, 0} : palette_[0];
-        for (int y = 0; y < rows_; ++y) {
-            std::uint8_t* row = picture.ScanLine(y);
-            if (runLength)
-                for (int x = 0; x < width_; ++x) Put(row, x, first);
-            std::fill(row + 3 * width_, row + picture.Stride(), std::uint8_t(0xFF));
-        }
+        if (runLength)
+            for (int y = 0; y < rows_; ++y)
+                for (int x = 0; x < width_; ++x) Put(picture.ScanLine(y), x, first);
+        WhitenRowPadding(picture);
         if (runLength)
             DecodeRunLength(picture);
         else
@@ -110,9 +119,7 @@ private:
     }
 
     // The picture row of the file's `fileRow`-th row.
-    std::uint8_t* RowOf(Picture& picture, int fileRow) const {
-        return picture.ScanLine(h_.height < 0 ? fileRow : rows_ - 1 - fileRow);
-    }
+    std::uint8_t* RowOf(Picture& picture, int fileRow) const { return picture.ScanLine(Rows().PictureRow(fileRow)); }
 
     void ReadPalette() {
         const std::size_t entry = h_.infoSize == 12 ? 3 : 4;
@@ -149,7 +156,7 @@ private:
         const Channel red(masks[0]), green(masks[1]), blue(masks[2]);
         for (int r = 0; r < rows_; ++r) {
             const std::uint8_t* in = b_.data + start_ + std::size_t(r) * rowBytes;
-            if (bits == 24) {  // the file's row is the picture's row
+            if (bits == 24) {  // the file's row is the picture's row (PlainBitmapRows)
                 std::memcpy(RowOf(picture, r), in, 3 * std::size_t(width_));
                 continue;
             }
@@ -223,6 +230,27 @@ private:
 };
 
 }  // namespace
+
+void WhitenRowPadding(Picture& picture) {
+    const std::size_t used = 3 * std::size_t(picture.Width());
+    if (used == std::size_t(picture.Stride())) return;
+    for (int y = 0; y < picture.Height(); ++y)
+        std::fill(picture.ScanLine(y) + used, picture.ScanLine(y) + picture.Stride(), std::uint8_t(0xFF));
+}
+
+std::optional<BitmapRowsInFile> PlainBitmapRows(const std::uint8_t* head, std::size_t fileSize) {
+    // A file no longer than its headers is decoded whole: DecodeBitmap has it all.
+    if (fileSize <= kBitmapHeadBytes) return std::nullopt;
+    // The header checks read only the first kBitmapHeadBytes; the sizes they compare are
+    // the whole file's.
+    const Header h = CheckBitmapHeader(head, fileSize);
+    Decoder decoder(Bytes{head, fileSize}, h);
+    // Other depths and compressions read bytes past the headers (colour tables, masks) in
+    // their checks, and their rows are not the picture's: DecodeBitmap takes them whole.
+    if (!decoder.Plain()) return std::nullopt;
+    decoder.Check();
+    return decoder.Rows();
+}
 
 Picture DecodeBitmap(const std::uint8_t* bytes, std::size_t size) {
     if (size == 0) return Picture();

@@ -14,7 +14,9 @@ namespace terrella {
 PictureDecoders StandardDecoders();
 
 // Loads `fileName` into `picture` through DecodePictureFile. On any error raises Error with
-// the loader's message and leaves `picture` as it was.
+// the loader's message and leaves `picture` as it was. A bitmap whose rows are the picture's
+// own (PlainBitmapRows) is read from the file straight into the picture, with the one
+// decoder's rules; any other file is read into memory whole and decoded.
 void LoadPicture(const std::string& fileName, Picture& picture, const PictureUse& use = kAnyPicture,
                  const PictureDecoders& decoders = StandardDecoders());
 

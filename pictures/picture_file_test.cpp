@@ -18,9 +18,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "numeric/error.h"
+#include "pictures/picture_file.h"
 #include "testsupport/test_picture.h"
 
 namespace terrella {
@@ -274,6 +276,77 @@ TEST_F(PictureFileTest, Plain24BitBitmapsGiveWhatQtGives) {
         for (int y = 0; y < picture.Height(); ++y)
             for (int i = 3 * picture.Width(); i < picture.Stride(); ++i)
                 ASSERT_EQ(picture.ScanLine(y)[i], 0xFF) << "padding byte " << i << " of row " << y;
+    }
+}
+
+// The OS/2 core header (12 bytes, 16-bit sizes) over the rows of `b`, a bitmap of MakeBmp.
+Bytes WithCoreHeader(const Bytes& b, int width, int height) {
+    Bytes core(b.begin(), b.begin() + 14);
+    for (const std::uint32_t v : {12u, std::uint32_t(width) | std::uint32_t(height) << 16, 1u | 24u << 16})
+        Put32(core, v);
+    core.insert(core.end(), b.begin() + 54, b.end());
+    core = Patched(core, 2, std::uint32_t(core.size()), 4);
+    return Patched(core, 10, 14 + 12, 4);
+}
+
+// What the loader gives for the bytes of `name` in memory: a picture, or its message.
+std::variant<Picture, std::string> DecodedBytes(const std::string& name, const Bytes& bytes) {
+    try {
+        return DecodePictureFile(name, bytes.data(), bytes.size(), kAnyPicture, StandardDecoders());
+    } catch (const Error& e) {
+        return std::string(e.what());
+    }
+}
+
+// A bitmap whose rows are read from the file straight into the picture gives what its bytes
+// give in memory, picture or message, whatever its headers say: bottom-up and top-down, rows
+// padded or not, more rows than one read call takes, a gap or an offset inside the headers,
+// other headers, a file cut off or longer, depths the plain reading leaves to the decoder.
+TEST_F(PictureFileTest, ABitmapReadFromItsFileGivesWhatItsBytesGive) {
+    const Bytes plain = MakeBmp(5, 3, 24, Pattern);
+    const std::vector<std::pair<const char*, Bytes>> cases = {
+        {"BottomUp", plain},
+        {"TopDown", MakeBmp(6, 4, 24, Pattern, true)},
+        {"Padded1", WithPaddingBytes(1, 3, false)},
+        {"Padded2TopDown", WithPaddingBytes(2, 5, true)},
+        {"Unpadded", MakeBmp(4, 3, 24, Pattern)},
+        {"Tall", MakeBmp(3, 2100, 24, RowNumber)},
+        {"TallTopDown", MakeBmp(2, 2049, 24, RowNumber, true)},
+        {"Gap", WithGap(plain, 7)},
+        {"OffsetInsideHeaders", Patched(plain, 10, 20, 4)},
+        {"OffsetPastTheEnd", Patched(plain, 10, 5000, 4)},
+        {"OffsetLeavesRowsShort", Patched(plain, 10, 60, 4)},
+        {"CoreHeader", WithCoreHeader(plain, 5, 3)},
+        {"LongerHeader", Patched(WithGap(plain, 68), 14, 108, 4)},
+        {"TwoPlanes", Patched(plain, 26, 2, 2)},
+        {"ZeroHeight", Patched(plain, 22, 0, 4)},
+        {"CutOff", Bytes(plain.begin(), plain.end() - 1)},
+        {"HeadersOnly", Bytes(plain.begin(), plain.begin() + 54)},
+        {"OneByteOfRows", Bytes(plain.begin(), plain.begin() + 55)},
+        {"TrailingBytes",
+         [&] {
+             Bytes b = plain;
+             b.insert(b.end(), 9, 0x33);
+             return b;
+         }()},
+        {"BitFields24", Patched(plain, 30, 3, 4)},
+        {"Rle8Claimed", Patched(plain, 30, 1, 4)},
+        {"ThirtyTwoBits", MakeBmp(3, 3, 32, Pattern)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        const QString path = Write(QString::fromLatin1(name) + QStringLiteral(".bmp"), bytes);
+        const std::variant<Picture, std::string> want = DecodedBytes(path.toStdString(), bytes);
+        Picture picture = Previous();
+        try {
+            LoadPicture(path.toStdString(), picture);
+            ASSERT_TRUE(std::holds_alternative<Picture>(want)) << "refused in memory: " << std::get<std::string>(want);
+            EXPECT_EQ(picture, std::get<Picture>(want));
+        } catch (const Error& e) {
+            ASSERT_TRUE(std::holds_alternative<std::string>(want)) << "refused from the file only: " << e.what();
+            EXPECT_EQ(e.what(), std::get<std::string>(want));
+            EXPECT_EQ(picture, Previous());
+        }
     }
 }
 

@@ -146,22 +146,24 @@ void CheckPngHeader(const std::uint8_t* bytes, std::size_t size) {
     CheckPictureSize(Big32(bytes + 16), Big32(bytes + 20));
 }
 
+Picture DecodeFileBytes(PictureKind kind, const PictureDecoder& decoder, const std::uint8_t* bytes, std::size_t size) {
+    if (kind == PictureKind::Png) CheckPngHeader(bytes, size);
+    return decoder(bytes, size);
+}
+
 namespace {
 
-Picture Decode(std::string_view fileName, const std::uint8_t* bytes, std::size_t size, const PictureUse& use,
-               const PictureDecoders& decoders) {
+Picture Decode(std::string_view fileName, std::size_t size, const PictureUse& use, const PictureDecoders& decoders,
+               const PictureFileStep& decode) {
     const PictureKind kind = PictureKindOf(fileName);
     if (kind == PictureKind::Icon && !decoders.icon)
         throw Error(NamedMessage(fileName, Format(kIconElsewhere, {FileExtension(fileName)})));
     Picture picture;
     if (size > 0) {
         switch (kind) {
-            case PictureKind::Bitmap: picture = decoders.bitmap(bytes, size); break;
-            case PictureKind::Png:
-                CheckPngHeader(bytes, size);
-                picture = decoders.png(bytes, size);
-                break;
-            case PictureKind::Icon: picture = decoders.icon(bytes, size); break;
+            case PictureKind::Bitmap: picture = decode(kind, decoders.bitmap); break;
+            case PictureKind::Png: picture = decode(kind, decoders.png); break;
+            case PictureKind::Icon: picture = decode(kind, decoders.icon); break;
         }
         CheckPictureSize(picture.Width(), picture.Height());
     }
@@ -175,15 +177,22 @@ Picture Decode(std::string_view fileName, const std::uint8_t* bytes, std::size_t
 
 }  // namespace
 
-Picture DecodePictureFile(std::string_view fileName, const std::uint8_t* bytes, std::size_t size, const PictureUse& use,
-                          const PictureDecoders& decoders) {
+Picture DecodePictureFile(std::string_view fileName, std::size_t size, const PictureUse& use,
+                          const PictureDecoders& decoders, const PictureFileStep& decode) {
     // The loader's own messages stand as they are; only a refusal for the picture's use
     // (CheckPictureUse) names the file, since the same file may suit another window.
     try {
-        return Decode(fileName, bytes, size, use, decoders);
+        return Decode(fileName, size, use, decoders, decode);
     } catch (const std::bad_alloc&) {
         throw Error(kOutOfMemory);
     }
+}
+
+Picture DecodePictureFile(std::string_view fileName, const std::uint8_t* bytes, std::size_t size, const PictureUse& use,
+                          const PictureDecoders& decoders) {
+    return DecodePictureFile(fileName, size, use, decoders, [&](PictureKind kind, const PictureDecoder& decoder) {
+        return DecodeFileBytes(kind, decoder, bytes, size);
+    });
 }
 
 }  // namespace terrella

@@ -101,4 +101,13 @@ struct PictureDecoders {
 Picture DecodePictureFile(std::string_view fileName, const std::uint8_t* bytes, std::size_t size, const PictureUse& use,
                           const PictureDecoders& decoders);
 
+// The same road for a loader that reads the file's bytes its own way: `decode` turns the
+// file, `size` bytes long and of the kind given, into a picture (DecodeFileBytes once its
+// bytes are in memory).
+using PictureFileStep = std::function<Picture(PictureKind kind, const PictureDecoder& decoder)>;
+Picture DecodePictureFile(std::string_view fileName, std::size_t size, const PictureUse& use,
+                          const PictureDecoders& decoders, const PictureFileStep& decode);
+// The road's step for a file's bytes in memory: a PNG's header checked, then the decoder.
+Picture DecodeFileBytes(PictureKind kind, const PictureDecoder& decoder, const std::uint8_t* bytes, std::size_t size);
+
 }  // namespace terrella

@@ -3,11 +3,15 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "numeric/error.h"
 #include "pictures/picture_rules.h"
@@ -77,37 +81,68 @@ void WriteWholeFile(const std::string& fileName, const std::vector<std::uint8_t>
     WriteWholeFile(fileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-FileContents::FileContents(const std::string& fileName) {
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+InputFile::InputFile(const std::string& fileName) {
+    fd_ = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat info {};
-    if (fd < 0 || ::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        if (fd >= 0) ::close(fd);
+    if (fd_ < 0 || ::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode)) {
+        if (fd_ >= 0) ::close(fd_);
         throw Error(Format(kCannotOpen, {fileName}));
     }
+    size_ = std::size_t(info.st_size);
+}
+
+InputFile::~InputFile() { ::close(fd_); }
+
+std::size_t InputFile::ReadAt(std::size_t offset, std::span<const std::span<std::uint8_t>> parts) const {
+    // One call reads many parts (preadv); the kernel copies each straight to its place.
+    std::vector<iovec> pending;
+    pending.reserve(parts.size());
+    for (const std::span<std::uint8_t> part : parts)
+        if (!part.empty()) pending.push_back({part.data(), part.size()});
+    std::size_t done = 0, next = 0;
+    while (next < pending.size()) {
+        const int count = int(std::min<std::size_t>(pending.size() - next, IOV_MAX));
+        const ssize_t got = ::preadv(fd_, &pending[next], count, off_t(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw Error(kStreamReadError);
+        if (got == 0) break;  // a file that shrank since it was opened ends early
+        done += std::size_t(got);
+        for (std::size_t left = std::size_t(got); left > 0 && next < pending.size();) {
+            iovec& part = pending[next];
+            const std::size_t taken = std::min(left, part.iov_len);
+            part.iov_base = static_cast<std::uint8_t*>(part.iov_base) + taken;
+            part.iov_len -= taken;
+            left -= taken;
+            if (part.iov_len == 0) ++next;
+        }
+    }
+    return done;
+}
+
+std::size_t InputFile::ReadAt(std::size_t offset, std::span<std::uint8_t> to) const {
+    const std::span<std::uint8_t> parts[] = {to};
+    return ReadAt(offset, parts);
+}
+
+FileContents::FileContents(const std::string& fileName) : FileContents(InputFile(fileName)) {}
+
+FileContents::FileContents(const InputFile& file) {
     // Memory whose pages are all made in one call: on this kind of machine a page fault per
     // 4 KB page costs more than the read itself (see view/picture.h).
-    mapped_ = std::size_t(info.st_size);
+    mapped_ = file.Size();
     if (mapped_ > 0) {
         memory_ = ::mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
         if (memory_ == MAP_FAILED) {
             memory_ = nullptr;
-            ::close(fd);
             throw std::bad_alloc();
         }
     }
-    auto* to = static_cast<std::uint8_t*>(memory_);
-    while (size_ < mapped_) {  // a file that shrank meanwhile ends early
-        const ssize_t done = ::read(fd, to + size_, mapped_ - size_);
-        if (done < 0 && errno == EINTR) continue;
-        if (done < 0) {
-            ::close(fd);
-            ::munmap(memory_, mapped_);  // a constructor that throws runs no destructor
-            throw Error(kStreamReadError);
-        }
-        if (done == 0) break;
-        size_ += std::size_t(done);
+    try {
+        size_ = file.ReadAt(0, std::span(static_cast<std::uint8_t*>(memory_), mapped_));
+    } catch (...) {
+        if (memory_ != nullptr) ::munmap(memory_, mapped_);  // a constructor that throws runs no destructor
+        throw;
     }
-    ::close(fd);
 }
 
 FileContents::~FileContents() {
