@@ -1,6 +1,7 @@
 #include "pictures/picture_encoding.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -69,7 +70,10 @@ bool WritePng(const Picture& picture, FileBytes* out) {
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     // The fastest zlib level and one cheap row filter: a PNG is written after every
     // headless render, and trying all five filters on every row costs more than the render.
+    // Runs only (Z_RLE): after the sub filter a view is mostly runs of equal bytes, so this
+    // is both quicker and smaller than level 1's general matching.
     png_set_compression_level(png, 1);
+    png_set_compression_strategy(png, Z_RLE);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     png_write_info(png, info);
     png_set_bgr(png);  // the picture's bytes are blue, green, red
