@@ -7,6 +7,10 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "numeric/error.h"
 #include "pictures/picture_rules.h"
@@ -55,9 +59,97 @@ void AppendTo(png_structp png, png_bytep data, png_size_t length) {
 
 void NoFlush(png_structp) {}
 
-// libpng reports its errors by longjmp: nothing between the setjmp and the end owns
-// anything that would need a destructor.
-bool WritePng(const Picture& picture, FileBytes* out) {
+// Rows `from` to `to` of the picture as PNG's filtered rows (red, green, blue; the sub
+// filter, one cheap filter for every row: trying all five costs more than the render),
+// deflated on their own: raw deflate at zlib's fastest level with runs only (Z_RLE: after the
+// sub filter a view is mostly runs of equal bytes, so this is quicker and smaller than
+// general matching). A part that is not the last ends on a byte boundary, without the final
+// block, so that the parts joined are one stream.
+struct DeflatedRows {
+    // Room for the deflated bytes, not written before deflate writes them: fresh memory
+    // costs a page fault a page, and most of the room is never used.
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t size = 0;
+    uLong adler = adler32(0, nullptr, 0);  // of the filtered rows, for the stream's trailer
+    uLong length = 0;                      // filtered bytes
+    bool done = false;
+};
+
+DeflatedRows DeflateRows(const Picture& picture, int from, int to, bool last) {
+    DeflatedRows part;
+    z_stream z{};
+    if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_RLE) != Z_OK) return part;
+    const std::size_t rowBytes = 1 + 3 * std::size_t(picture.Width());
+    std::vector<std::uint8_t> row(rowBytes);
+    const std::size_t room = deflateBound(&z, uLong(rowBytes * std::size_t(to - from))) + 16;
+    part.bytes.reset(new std::uint8_t[room]);
+    z.next_out = part.bytes.get();
+    z.avail_out = uInt(room);
+    int status = Z_OK;
+    for (int y = from; y < to && status == Z_OK; ++y) {
+        const std::uint8_t* bgr = picture.ScanLine(y);
+        std::uint8_t* out = row.data();
+        *out++ = 1;  // sub: each byte less the same colour's byte of the pixel to its left
+        std::uint8_t red = 0, green = 0, blue = 0;
+        for (int x = 0; x < picture.Width(); ++x, bgr += 3, out += 3) {
+            out[0] = std::uint8_t(bgr[2] - red);
+            out[1] = std::uint8_t(bgr[1] - green);
+            out[2] = std::uint8_t(bgr[0] - blue);
+            blue = bgr[0], green = bgr[1], red = bgr[2];
+        }
+        part.adler = adler32(part.adler, row.data(), uInt(rowBytes));
+        part.length += uLong(rowBytes);
+        z.next_in = row.data();
+        z.avail_in = uInt(rowBytes);
+        const int flush = y + 1 < to ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
+        status = deflate(&z, flush);
+        if (z.avail_in != 0) status = Z_BUF_ERROR;  // the bound was not enough: never so
+    }
+    part.done = (status == Z_STREAM_END) == last && (status == Z_OK || status == Z_STREAM_END);
+    part.size = room - z.avail_out;
+    deflateEnd(&z);
+    return part;
+}
+
+// The picture's image data, the zlib stream of its filtered rows, in two halves deflated at
+// once, one on a second thread: deflating the whole view takes longer than the render pass
+// on two CPUs.
+struct ImageData {
+    DeflatedRows top, bottom;
+};
+
+// Either half may find no memory; the writer then fails as libpng's own failures do.
+void DeflateHalf(const Picture& picture, int from, int to, bool last, DeflatedRows& part) {
+    try {
+        part = DeflateRows(picture, from, to, last);
+    } catch (const std::bad_alloc&) {
+        part.done = false;
+    }
+}
+
+bool Deflate(const Picture& picture, ImageData& data) {
+    const int middle = picture.Height() / 2;
+    if (middle == 0) {
+        data.top.done = true;
+        DeflateHalf(picture, 0, picture.Height(), true, data.bottom);
+        return data.bottom.done;
+    }
+    const auto top = [&] { DeflateHalf(picture, 0, middle, false, data.top); };
+    std::thread other;
+    try {
+        other = std::thread(top);
+    } catch (const std::system_error&) {
+        top();  // no thread to be had: one half after the other
+    }
+    DeflateHalf(picture, middle, picture.Height(), true, data.bottom);
+    if (other.joinable()) other.join();
+    return data.top.done && data.bottom.done;
+}
+
+// libpng writes the signature and the chunks around the image data made above. It reports
+// its errors by longjmp: nothing between the setjmp and the end owns anything that would
+// need a destructor.
+bool WriteChunks(const Picture& picture, const ImageData& data, FileBytes* out) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr) return false;
     png_infop info = png_create_info_struct(png);
@@ -68,19 +160,28 @@ bool WritePng(const Picture& picture, FileBytes* out) {
     png_set_write_fn(png, out, AppendTo, NoFlush);
     png_set_IHDR(png, info, png_uint_32(picture.Width()), png_uint_32(picture.Height()), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // The fastest zlib level and one cheap row filter: a PNG is written after every
-    // headless render, and trying all five filters on every row costs more than the render.
-    // Runs only (Z_RLE): after the sub filter a view is mostly runs of equal bytes, so this
-    // is both quicker and smaller than level 1's general matching.
-    png_set_compression_level(png, 1);
-    png_set_compression_strategy(png, Z_RLE);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     png_write_info(png, info);
-    png_set_bgr(png);  // the picture's bytes are blue, green, red
-    for (int y = 0; y < picture.Height(); ++y) png_write_row(png, picture.ScanLine(y));
-    png_write_end(png, nullptr);
+    // One IDAT: the zlib header (a 32 KB window, the fastest level), the halves as one
+    // stream, the adler32 of the whole.
+    const std::uint8_t header[2] = {0x78, 0x01};
+    const uLong adler = adler32_combine(data.top.adler, data.bottom.adler, z_off_t(data.bottom.length));
+    const std::uint8_t trailer[4] = {std::uint8_t(adler >> 24), std::uint8_t(adler >> 16), std::uint8_t(adler >> 8),
+                                     std::uint8_t(adler)};
+    png_write_chunk_start(png, reinterpret_cast<png_const_bytep>("IDAT"),
+                          png_uint_32(sizeof header + data.top.size + data.bottom.size + sizeof trailer));
+    png_write_chunk_data(png, header, sizeof header);
+    if (data.top.size > 0) png_write_chunk_data(png, data.top.bytes.get(), data.top.size);
+    png_write_chunk_data(png, data.bottom.bytes.get(), data.bottom.size);
+    png_write_chunk_data(png, trailer, sizeof trailer);
+    png_write_chunk_end(png);
+    png_write_chunk(png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
     png_destroy_write_struct(&png, &info);
     return true;
+}
+
+bool WritePng(const Picture& picture, FileBytes* out) {
+    ImageData data;
+    return Deflate(picture, data) && WriteChunks(picture, data, out);
 }
 
 struct Source {

@@ -561,6 +561,37 @@ TEST_F(PictureFileTest, SavesA24BitBitmapAndAPngThatLoadBackTheSame) {
     EXPECT_EQ(std::uint8_t(bytes[22]), 3);   // positive height: bottom-up
 }
 
+// A PNG of any size, rows one or many, odd or even in number, reads back the same through
+// Qt's reader (which checks the stream's checksums) and through the loader.
+TEST_F(PictureFileTest, APngOfAnySizeReadsBackTheSameElsewhere) {
+    const std::vector<std::pair<int, int>> sizes = {{1, 1}, {2, 1}, {1, 2}, {1, 3}, {5, 3}, {4, 4}, {33, 17}, {7, 64}};
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        Picture picture(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const Rgb c = RowNumber(x * 37 + y, y * 11 + x);
+                std::uint8_t* p = picture.ScanLine(y) + 3 * x;
+                p[0] = c.b, p[1] = c.g, p[2] = c.r;
+            }
+        const QString path = Path(QStringLiteral("any.png"));
+        SavePicture(picture, path);
+        QImageReader reader(path, "png");
+        const QImage qt = reader.read();
+        ASSERT_FALSE(qt.isNull()) << reader.errorString().toStdString();
+        ASSERT_EQ(qt.width(), width);
+        ASSERT_EQ(qt.height(), height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const std::uint8_t* p = picture.ScanLine(y) + 3 * x;
+                ASSERT_EQ(qt.pixel(x, y), qRgb(p[2], p[1], p[0])) << "pixel " << x << "," << y;
+            }
+        Picture back;
+        LoadPicture(path, back);
+        EXPECT_EQ(back, picture);
+    }
+}
+
 TEST_F(PictureFileTest, SaveRefusesOtherKindsAndUnwritablePlaces) {
     Picture picture(2, 2);
     try {
