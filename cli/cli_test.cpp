@@ -289,6 +289,9 @@ TEST_F(CliTest, PicturesItCannotUseAreRefusedNamingTheFile) {
          "globe.ico: Icon pictures (.ico) are read only by the desktop program"},
         {Path("texture.bmp"), Path("small.png"),
          "small.png: Picture too small for a background (640 x 480 pixels; at least 1024 x 768)"},
+        // Both refused: the background's message, as it is read first.
+        {Path("globe.ico"), Path("small.png"),
+         "small.png: Picture too small for a background (640 x 480 pixels; at least 1024 x 768)"},
     };
     for (const Case& c : cases) {
         const Finished run = Start({QStringLiteral("--texture"), c.texture, QStringLiteral("--background"),

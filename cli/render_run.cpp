@@ -3,8 +3,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "cli/state_inspection.h"
 #include "cli/terminal_bar.h"
@@ -70,8 +73,34 @@ std::string StateJson(const TDraw3D& v, const RenderCounts& counts, const std::s
 
 InputPictures LoadInputPictures(const Options& options) {
     InputPictures pictures;
-    LoadPicture(options.background, pictures.background, BackgroundFor(kViewWidth, kViewHeight));
-    LoadPicture(options.texture, pictures.texture, kTexture);
+    // The texture on a second thread while this one reads the background: most of a load is
+    // the kernel copying the file and making fresh pages, which two CPUs do at once. The
+    // background's message still comes first, as when the two are read one after the other.
+    std::exception_ptr textureFailed;
+    const auto loadTexture = [&] {
+        try {
+            LoadPicture(options.texture, pictures.texture, kTexture);
+        } catch (...) {
+            textureFailed = std::current_exception();
+        }
+    };
+    std::thread other;
+    try {
+        other = std::thread(loadTexture);
+    } catch (const std::system_error&) {
+        // No thread to be had: the texture after the background.
+    }
+    try {
+        LoadPicture(options.background, pictures.background, BackgroundFor(kViewWidth, kViewHeight));
+    } catch (...) {
+        if (other.joinable()) other.join();
+        throw;
+    }
+    if (other.joinable())
+        other.join();
+    else
+        loadTexture();
+    if (textureFailed) std::rethrow_exception(textureFailed);
     return pictures;
 }
 
