@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -71,7 +72,7 @@ std::string StateJson(const TDraw3D& v, const RenderCounts& counts, const std::s
     return out.dump(2, ' ', false, StateJsonValue::error_handler_t::replace) + "\n";
 }
 
-InputPictures LoadInputPictures(const Options& options) {
+InputPictures LoadInputPictures(const Options& options, const std::function<void()>& meanwhile) {
     InputPictures pictures;
     // The texture on a second thread while this one reads the background: most of a load is
     // the kernel copying the file and making fresh pages, which two CPUs do at once. The
@@ -91,6 +92,7 @@ InputPictures LoadInputPictures(const Options& options) {
         // No thread to be had: the texture after the background.
     }
     try {
+        if (meanwhile) meanwhile();
         LoadPicture(options.background, pictures.background, BackgroundFor(kViewWidth, kViewHeight));
     } catch (...) {
         if (other.joinable()) other.join();
@@ -152,7 +154,6 @@ void SaveSceneFile(const Options& options) {
 
 int RunRender(const Options& options, std::FILE* err) {
     TDraw3D view;
-    view.InitPicture(kViewWidth, kViewHeight);  // white
     RenderCounts counts;
     std::string error;
     TerminalHost host(err, !options.quiet && ::isatty(::fileno(err)));
@@ -163,7 +164,8 @@ int RunRender(const Options& options, std::FILE* err) {
     try {
         InputPictures pictures;
         try {
-            pictures = LoadInputPictures(options);
+            // The view picture, white, made while the texture is read.
+            pictures = LoadInputPictures(options, [&] { view.InitPicture(kViewWidth, kViewHeight); });
         } catch (...) {
             // The parameters are read even when a picture fails to load, so that the state
             // file shows them; a parameter that raises reports its own message instead.

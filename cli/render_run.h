@@ -2,6 +2,7 @@
 // One headless render in three steps: load the pictures, render, write the picture and the
 // state. A run over many views loads the pictures once and renders and writes per view.
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "cli/options.h"
@@ -27,8 +28,9 @@ struct InputPictures {
 };
 
 // Step 1: the background, then the texture, from the files the options name. Raises the
-// loader's message.
-InputPictures LoadInputPictures(const Options& options);
+// loader's message (the background's first). `meanwhile`, when given, runs first on this
+// thread while the texture is being read: what it makes fresh costs no wall time of its own.
+InputPictures LoadInputPictures(const Options& options, const std::function<void()>& meanwhile = {});
 
 // Step 2 is RenderView (render/render_view.h) with the options' parameters.
 
