@@ -35,8 +35,8 @@ inline constexpr std::size_t kBitmapHeadBytes = 14 + 40;
 // it refuses.
 std::optional<BitmapRowsInFile> PlainBitmapRows(const std::uint8_t* head, std::size_t fileSize);
 
-// The picture those rows are read into: each row's padding white (as DecodeBitmap leaves
-// it), once the rows are read.
+// Makes each row's padding white, as DecodeBitmap leaves it: for a picture whose rows were
+// read with the file's own padding.
 void WhitenRowPadding(Picture& picture);
 
 }  // namespace terrella
