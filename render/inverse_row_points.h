@@ -51,14 +51,9 @@ struct RowPoints {
             const __m128d x0 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(ux, px), vx), _mm_mul_pd(nx, h));
             const __m128d y0 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(uy, px), vy), _mm_mul_pd(ny, h));
             const __m128d z0 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(uz, px), vz), _mm_mul_pd(nz, h));
-            const __m128d a = arcTangent(y0, x0);
-            const __m128d lon = _mm_add_pd(a, _mm_and_pd(_mm_cmplt_pd(a, _mm_setzero_pd()), twoPi));
-            const __m128d rho = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(x0, x0), _mm_mul_pd(y0, y0)));
             _mm_store_pd(&x[k], x0);
             _mm_store_pd(&y[k], y0);
             _mm_store_pd(&z[k], z0);
-            _mm_store_pd(&phi[k], lon);
-            _mm_store_pd(&theta[k], arcTangent(z0, rho));
             // ShadeFast's two numbers, from −P.
             const __m128d mx = _mm_xor_pd(x0, sign), my = _mm_xor_pd(y0, sign), mz = _mm_xor_pd(z0, sign);
             _mm_store_pd(&eyeSide[k],
@@ -69,6 +64,17 @@ struct RowPoints {
             const int mask = _mm_movemask_pd(in);
             inside[k] = (mask & 1) != 0;
             inside[k + 1] = (mask & 2) != 0;
+        }
+        // The angles in loops of their own: each pair's chain of square root, division and
+        // polynomial is long, and short loops let the processor run several pairs at once.
+        for (std::size_t k = 0; k <= std::size_t(to - from); k += 2) {
+            const __m128d a = arcTangent(_mm_load_pd(&y[k]), _mm_load_pd(&x[k]));
+            _mm_store_pd(&phi[k], _mm_add_pd(a, _mm_and_pd(_mm_cmplt_pd(a, _mm_setzero_pd()), twoPi)));
+        }
+        for (std::size_t k = 0; k <= std::size_t(to - from); k += 2) {
+            const __m128d x0 = _mm_load_pd(&x[k]), y0 = _mm_load_pd(&y[k]);
+            const __m128d rho = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(x0, x0), _mm_mul_pd(y0, y0)));
+            _mm_store_pd(&theta[k], arcTangent(_mm_load_pd(&z[k]), rho));
         }
     }
 };
