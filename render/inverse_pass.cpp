@@ -85,7 +85,7 @@ struct NearestAxis {
         double guess = (a - start) * perStep + 0.5;
         guess = guess > 0 ? guess : 0;
         guess = guess < last ? guess : last;
-        const Cell& cell = cells[std::size_t(guess)];
+        const Cell& cell = cells[std::size_t(int(guess))];
         inside = (a > cell.lower) & (a < cell.upper);
         return cell;
     }
@@ -357,8 +357,7 @@ void InversePass(TDraw3D& view, const Picture& texture, int width, int height, c
                     const TexelPlace place = PlaceOf(*angles, LongitudeOf(p), LatitudeOf(p));
                     colour = FilteredTexel(texture, height, *angles, place, filter);
                 }
-                if (!ShadeFastFrom(points.eyeSide[k], points.cosine[k], fast.shading, colour.red, colour.green,
-                                   colour.blue)) {
+                if (!FinishShadeFast(points.shading[k], colour.red, colour.green, colour.blue)) {
                     TVector toCentre, toEye;
                     ShadeExact(p, view.Eye, view.Light, colour.red, colour.green, colour.blue, toCentre, toEye);
                 }

@@ -15,7 +15,8 @@ namespace terrella {
 
 // Steps 1 to 4 for a stretch of at most kStretch columns of a row, two pixels at a time: the
 // point P exactly as VisiblePoint forms it (the same operations in the same order), the fast
-// angles, and ShadeFast's eye side and cosine (its very expressions). The stretch's values
+// angles, ShadeFast's eye side and cosine (its very expressions) and the shading's decisions
+// from them (ShadeFastPair). The stretch's values
 // lie at 0, 1, ... from its first column, so that they stay in the first-level cache.
 struct RowPoints {
     static constexpr int kStretch = 128;
@@ -24,6 +25,7 @@ struct RowPoints {
     alignas(16) double x[kStretch + 1], y[kStretch + 1], z[kStretch + 1];
     alignas(16) double phi[kStretch + 1], theta[kStretch + 1];
     alignas(16) double eyeSide[kStretch + 1], cosine[kStretch + 1];
+    FastShadingPoint shading[kStretch + 1];
     bool inside[kStretch + 1];
 
     const FastArcTangent arcTangent;
@@ -76,6 +78,8 @@ struct RowPoints {
             const __m128d rho = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(x0, x0), _mm_mul_pd(y0, y0)));
             _mm_store_pd(&theta[k], arcTangent(_mm_load_pd(&z[k]), rho));
         }
+        for (std::size_t k = 0; k <= std::size_t(to - from); k += 2)
+            ShadeFastPair(_mm_load_pd(&eyeSide[k]), _mm_load_pd(&cosine[k]), s, &shading[k]);
     }
 };
 
