@@ -106,7 +106,7 @@ PixelJourney InverseJourney(const TDraw3D& view, const Picture& texture, int wid
                              : Colour{255, 255, 255};
         return journey;
     }
-    const int firstColumn = width > kFirstColumn ? kFirstColumn : kFirstColumn % width;
+    const int firstColumn = FirstColumnOf(width);
     const auto angles = SweepTables::Compute(view, width, height, firstColumn);
     CheckInverseTables(*angles);
     journey.phi = LongitudeOf(journey.point);

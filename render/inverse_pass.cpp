@@ -1,14 +1,14 @@
 // The inverse pass: the steps of inverse_mapping.h for every pixel, fast. Steps 1 to 3 are
 // plain double arithmetic, so the pass computes P exactly as the steps do, two pixels at a
 // time (inverse_row_points.h). The angles of step 4 it takes from a cheap arctangent within
-// 1e-10 of the long-double ones; each
-// decision of step 5 (which longitude and latitude, the nearest texel, a blended channel's
-// rounding) it takes only when the angle lies farther than that from the decision's edge,
-// and otherwise runs the steps as written. Step 6 is the pass's own fast shading with its
-// own fallback.
+// 1e-10 of the long-double ones; each decision of step 5 (which longitude and latitude, the
+// nearest texel, a blended channel's rounding) it takes only when the angle lies farther than
+// that from the decision's edge, and otherwise runs the steps as written. Step 6 is the
+// pass's own fast shading with its own fallback.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "render/inverse_row_points.h"
@@ -49,6 +49,48 @@ struct Axis {
     }
 };
 
+// One axis for the nearest texel: the stretches of angle in which one longitude (or latitude)
+// of the tables is the nearest, from the midpoint below it to the midpoint above it, each
+// narrowed by the margin, and the texel's row address or byte offset in a row. Where the
+// angles ascend, an angle inside a narrowed stretch lies in the interval just below or just
+// above the stretch's angle, on that angle's side of the interval's middle: the steps as
+// written take the same texel. One guess from the mean step, one test.
+struct NearestAxis {
+    struct Cell {
+        double lower, upper;  // lower >= upper: the steps decide
+        std::intptr_t at;
+    };
+    std::vector<Cell> cells;
+    double start = 0, perStep = 0, last = 0;
+
+    // The stretches between the given midpoints (bounds.size() + 1 of them), the first from
+    // `first` on, each with its `at`; invalid ones (`valid` false) never answer.
+    void Set(double first, double step, const std::vector<double>& bounds, const std::vector<double>& spans,
+             const std::vector<std::intptr_t>& at, const std::vector<bool>& valid) {
+        const double inf = std::numeric_limits<double>::infinity();
+        const auto pad = [](double bound, double span) { return kAngleMargin + 1e-15 * (std::fabs(bound) + span); };
+        for (std::size_t k = 0; k <= bounds.size(); ++k) {
+            double lower = k == 0 ? first : bounds[k - 1], upper = k < bounds.size() ? bounds[k] : inf;
+            if (k > 0 || std::isfinite(lower)) lower += pad(lower, k > 0 ? spans[k - 1] : 0);
+            if (k < bounds.size()) upper -= pad(upper, spans[k]);
+            if (!valid[k]) lower = inf;
+            cells.push_back({lower, upper, at[k]});
+        }
+        start = std::isfinite(first) ? first : 0;
+        perStep = std::isfinite(1 / step) ? 1 / step : 0;
+        last = double(cells.size() - 1);
+    }
+    // The cell holding `a`, and whether `a` lies inside it (NaN never does).
+    const Cell& Find(double a, bool& inside) const {
+        double guess = (a - start) * perStep + 0.5;
+        guess = guess > 0 ? guess : 0;
+        guess = guess < last ? guess : last;
+        const Cell& cell = cells[std::size_t(int(guess))];
+        inside = (a > cell.lower) & (a < cell.upper);
+        return cell;
+    }
+};
+
 // Step 5's place as the fast angles give it, with the bounds of the weights' errors; or,
 // with `exact` set, the place by the steps as written.
 struct FastPlace {
@@ -71,6 +113,7 @@ struct FastInverse {
     const SweepTables& angles;
     TextureFilter filter;
     Axis lon, lat;
+    NearestAxis nearestLon, nearestLat;
     FastShadingSetup shading;
     // Each latitude's texture row (null outside the texture) and each longitude's byte
     // offset in a row (-1 outside it), so that a fetch needs no test but these.
@@ -109,9 +152,58 @@ struct FastInverse {
             const int column = angles.column[std::size_t(j)];
             columnOffset.push_back(column < texture.Width() ? 3 * std::ptrdiff_t(column) : -1);
         }
+        if (filter == TextureFilter::Nearest) SetNearest(view);
     }
 
-    // Step 5's place at P from the fast angles; exact where the steps as written must decide:
+    // The nearest texel's stretches, where the angles ascend (else the steps decide every
+    // pixel): the longitudes' n + 1, the last one past the date line's midpoint taking the
+    // first texel; the latitudes' one a row, open below the first and above the last.
+    void SetNearest(const TDraw3D& view) {
+        const int n = lon.count, rows = lat.count;
+        bool ascending = true;
+        std::vector<double> bounds, spans;
+        std::vector<std::intptr_t> at;
+        std::vector<bool> valid;
+        for (const Axis::Span& span : lon.spans) {
+            ascending &= span.lower <= span.upper;
+            bounds.push_back(span.lower + 0.5 * (span.upper - span.lower));
+            spans.push_back(span.upper - span.lower);
+        }
+        for (int k = 0; k <= n; ++k) {
+            const std::ptrdiff_t offset = columnOffset[std::size_t(k < n ? k : 0)];
+            at.push_back(offset);
+            valid.push_back(ascending && offset >= 0);
+        }
+        nearestLon.Set(lon.start, view.PhiStep, bounds, spans, at, valid);
+        bounds.clear();
+        spans.clear();
+        at.clear();
+        valid.clear();
+        ascending = true;
+        for (const Axis::Span& span : lat.spans) {
+            ascending &= span.lower <= span.upper;
+            bounds.push_back(span.lower + 0.5 * (span.upper - span.lower));
+            spans.push_back(span.upper - span.lower);
+        }
+        for (int i = 0; i < rows; ++i) {
+            at.push_back(reinterpret_cast<std::intptr_t>(rowStart[std::size_t(i)]));
+            valid.push_back(ascending && rowStart[std::size_t(i)] != nullptr);
+        }
+        nearestLat.Set(-std::numeric_limits<double>::infinity(), view.ThetaStep, bounds, spans, at, valid);
+        nearestLat.start = lat.start;
+    }
+
+    // The nearest texel's address at P from the fast angles; null where the steps as written
+    // must decide: at a pole, where the longitude has no meaning, or near an edge.
+    const std::uint8_t* NearestTexel(double px, double py, double phi, double theta) const {
+        bool alongInside, acrossInside;
+        const NearestAxis::Cell& along = nearestLon.Find(phi, alongInside);
+        const NearestAxis::Cell& across = nearestLat.Find(theta, acrossInside);
+        const bool sure = alongInside & acrossInside & (std::fabs(px) + std::fabs(py) >= 1e-300);
+        return sure ? reinterpret_cast<const std::uint8_t*>(across.at) + along.at : nullptr;
+    }
+
+    // Step 5's place at P from the fast angles, for the bilinear filter; exact where the steps as written must decide:
     // at a pole, where the longitude has no meaning, or near an edge.
     FastPlace Place(TVector p, double phi, double theta) const {
         FastPlace f;
@@ -139,10 +231,7 @@ struct FastInverse {
             t.wy = (theta - across.lower) * across.reciprocal;
             f.ey = 2 * kAngleMargin * across.reciprocal + 1e-15;
         }
-        // Bitwise, not short-circuit: the nearest texel flips between neighbours from pixel to
-        // pixel, and a branch on it would be guessed wrong half the time.
-        f.exact =
-            filter == TextureFilter::Nearest && ((std::fabs(t.wx - 0.5) <= f.ex) | (std::fabs(t.wy - 0.5) <= f.ey));
+        f.exact = false;
         return f;
     }
 
@@ -154,17 +243,10 @@ struct FastInverse {
         return line && offset >= 0 ? line + offset : nullptr;
     }
 
-    // Step 5's texels at a place the fast angles decided, for the second round: the nearest
-    // one, or the four and the weights; false where one lies outside the texture.
+    // Step 5's four texels and the weights at a place the fast angles decided, for the second
+    // round; false where one lies outside the texture.
     bool Texels(const FastPlace& f, FastTexels& texels) const {
         const TexelPlace& t = f.place;
-        if (filter == TextureFilter::Nearest) {
-            const int j = t.lon + int(t.wx > 0.5) * (t.nextLon - t.lon);
-            const int i = t.lat + int(t.wy > 0.5) * (t.nextLat - t.lat);
-            texels.at[0] = Address(j, i);
-            __builtin_prefetch(texels.at[0]);
-            return texels.at[0] != nullptr;
-        }
         texels.at[0] = Address(t.lon, t.lat);
         texels.at[1] = Address(t.nextLon, t.lat);
         texels.at[2] = Address(t.lon, t.nextLat);
@@ -202,29 +284,6 @@ struct FastInverse {
     }
 };
 
-void CopyBackground(Picture& view, const Picture& background) {
-    const int columns = std::min(view.Width(), background.Width());
-    for (int y = 0; y < view.Height(); ++y) {
-        std::uint8_t* to = view.ScanLine(y);
-        const std::uint8_t* from = background.ScanLine(y);
-        std::memcpy(to, from, std::size_t(columns) * 3);
-        std::memset(to + std::size_t(columns) * 3, 0xFF, std::size_t(view.Width() - columns) * 3);
-    }
-}
-
-// The render pass's set-up, step for step, so that both mappings see one view state.
-void SetUpPass(TDraw3D& view, int width, int height) {
-    view.SetWindow(view.X1, view.X2, view.Y1, view.Y2);
-    view.SetView(view.Eye, view.AlfaView, view.BetaView, view.D);
-    view.AlfaLight = LightAngleRadians(view.AlfaLight);
-    view.BetaLight = LightAngleRadians(view.BetaLight);
-    view.Light = {StoreDouble(cosl(view.AlfaLight) * cosl(view.BetaLight)),
-                  StoreDouble(sinl(view.AlfaLight) * cosl(view.BetaLight)), StoreDouble(sinl(view.BetaLight))};
-    view.PhiStep = StoreDouble(Divide(Extended(view.PhiEnd) - view.PhiStart, width - 1));
-    view.ThetaStep = StoreDouble(Divide(Extended(view.ThetaEnd) - view.ThetaStart, height - 1));
-    if (width < 1 || height < 1) throw Error(kScanLineOutOfRange);
-}
-
 // The columns a row of the disc can reach at ordinate y, with a pixel to spare each side;
 // the disc test decides within them.
 void DiscColumns(const InverseFrame& frame, double y, int viewWidth, int& from, int& to) {
@@ -243,9 +302,9 @@ void DiscColumns(const InverseFrame& frame, double y, int viewWidth, int& from, 
 
 void InversePass(TDraw3D& view, const Picture& texture, int width, int height, const Picture& background,
                  TextureFilter filter, SweepTablesCache* tables) {
-    CopyBackground(view.ViewPicture, background);
+    CopyBackgroundToView(view.ViewPicture, background);
     SetUpPass(view, width, height);
-    const int firstColumn = width > kFirstColumn ? kFirstColumn : kFirstColumn % width;
+    const int firstColumn = FirstColumnOf(width);
     const auto angles =
         tables ? tables->For(view, width, height, firstColumn) : SweepTables::Compute(view, width, height, firstColumn);
     CheckInverseTables(*angles);
@@ -253,50 +312,60 @@ void InversePass(TDraw3D& view, const Picture& texture, int width, int height, c
     const FastInverse fast(view, texture, height, *angles, filter);
     const InverseFrame frame = InverseFrame::Of(view);
     const int viewWidth = view.ViewPicture.Width();
+    const bool nearest = filter == TextureFilter::Nearest;
     RowPoints points(frame, viewWidth);
-    // A row in two rounds: first every pixel's point and place, asking the memory for its
-    // texels, then the texels fetched, filtered and shaded. The texels of a row lie scattered
-    // over the texture; asked for together, they arrive together.
+    // A stretch of a row in two rounds: first every pixel's point and place, asking the memory
+    // for its texels, then the texels fetched, filtered and shaded. The texels lie scattered
+    // over the texture; asked for together, they arrive together. A stretch's values stay in
+    // the first-level cache between the rounds.
     struct Pending {
-        int column;
+        int index;  // in the stretch
         bool exact;
-        TVector p;
         FastTexels texels;
     };
-    std::vector<Pending> pending(points.planeX.size());
+    Pending pending[RowPoints::kStretch];
     for (int r = 0; r < view.ViewPicture.Height(); ++r) {
         const double y = frame.PlaneY(r);
         if (!(y * y <= 4)) continue;
-        int from, to;
-        DiscColumns(frame, y, viewWidth, from, to);
-        points.Fill(frame, y, from, to);
-        std::size_t count = 0;
-        for (int c = from; c <= to; ++c) {
-            const std::size_t k = std::size_t(c);
-            if (!points.inside[k]) continue;
-            Pending& next = pending[count++];
-            next.column = c;
-            next.p = {points.x[k], points.y[k], points.z[k]};
-            const FastPlace place = fast.Place(next.p, points.phi[k], points.theta[k]);
-            next.exact = place.exact || !fast.Texels(place, next.texels);
-        }
+        int first, end;
+        DiscColumns(frame, y, viewWidth, first, end);
         std::uint8_t* line = view.ViewPicture.ScanLine(r);
-        for (std::size_t k = 0; k < count; ++k) {
-            const Pending& pixel = pending[k];
-            const TVector p = pixel.p;
-            Colour colour;
-            if (pixel.exact || !fast.Colour(pixel.texels, colour)) {
-                const TexelPlace place = PlaceOf(*angles, LongitudeOf(p), LatitudeOf(p));
-                colour = FilteredTexel(texture, height, *angles, place, filter);
+        for (int from = first; from <= end; from += RowPoints::kStretch) {
+            const int to = std::min(end, from + RowPoints::kStretch - 1);
+            points.Fill(frame, fast.shading, y, from, to);
+            int count = 0;
+            for (int k = 0; k <= to - from; ++k) {
+                if (!points.inside[k]) continue;
+                Pending& next = pending[count++];
+                next.index = k;
+                if (nearest) {
+                    next.texels.at[0] = fast.NearestTexel(points.x[k], points.y[k], points.phi[k], points.theta[k]);
+                    __builtin_prefetch(next.texels.at[0]);
+                    next.exact = next.texels.at[0] == nullptr;
+                } else {
+                    const TVector p{points.x[k], points.y[k], points.z[k]};
+                    const FastPlace place = fast.Place(p, points.phi[k], points.theta[k]);
+                    next.exact = place.exact || !fast.Texels(place, next.texels);
+                }
             }
-            if (!ShadeFast(p.x, p.y, p.z, fast.shading, colour.red, colour.green, colour.blue)) {
-                TVector toCentre, toEye;
-                ShadeExact(p, view.Eye, view.Light, colour.red, colour.green, colour.blue, toCentre, toEye);
+            for (int n = 0; n < count; ++n) {
+                const Pending& pixel = pending[n];
+                const int k = pixel.index;
+                const TVector p{points.x[k], points.y[k], points.z[k]};
+                Colour colour;
+                if (pixel.exact || !fast.Colour(pixel.texels, colour)) {
+                    const TexelPlace place = PlaceOf(*angles, LongitudeOf(p), LatitudeOf(p));
+                    colour = FilteredTexel(texture, height, *angles, place, filter);
+                }
+                if (!FinishShadeFast(points.shading[k], colour.red, colour.green, colour.blue)) {
+                    TVector toCentre, toEye;
+                    ShadeExact(p, view.Eye, view.Light, colour.red, colour.green, colour.blue, toCentre, toEye);
+                }
+                const int c = from + k;
+                line[3 * c] = colour.blue;
+                line[3 * c + 1] = colour.green;
+                line[3 * c + 2] = colour.red;
             }
-            const int c = pixel.column;
-            line[3 * c] = colour.blue;
-            line[3 * c + 1] = colour.green;
-            line[3 * c + 2] = colour.red;
         }
     }
 }

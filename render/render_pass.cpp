@@ -9,17 +9,6 @@
 namespace terrella {
 namespace {
 
-void CopyBackground(Picture& view, const Picture& background) {
-    const int columns = std::min(view.Width(), background.Width());
-    for (int y = 0; y < view.Height(); ++y) {
-        std::uint8_t* to = view.ScanLine(y);
-        const std::uint8_t* from = background.ScanLine(y);
-        std::memcpy(to, from, std::size_t(columns) * 3);
-        // A background narrower than the view leaves white beside it.
-        std::memset(to + std::size_t(columns) * 3, 0xFF, std::size_t(view.Width() - columns) * 3);
-    }
-}
-
 // The sweep one texel at a time, as the steps go, from the latitude row after `texRow` on,
 // with view.Theta current. Its shading is ShadePoint, which takes the fast form where that
 // is provably the same. It runs where the fast sweep cannot: a view outside the fast form's
@@ -77,24 +66,10 @@ void Pass(TDraw3D& view, const Picture& texture, int width, int height, const Pi
           RenderCounts& counts, TexelObserver* observer, SweepTablesCache* tables) {
     counts = {};
     host.SetGaugeVisible(true);
-    CopyBackground(view.ViewPicture, background);
+    CopyBackgroundToView(view.ViewPicture, background);
     host.ShowView();
-    view.SetWindow(view.X1, view.X2, view.Y1, view.Y2);
-    view.SetView(view.Eye, view.AlfaView, view.BetaView, view.D);
-
-    view.AlfaLight = LightAngleRadians(view.AlfaLight);
-    view.BetaLight = LightAngleRadians(view.BetaLight);
-    view.Light = {StoreDouble(cosl(view.AlfaLight) * cosl(view.BetaLight)),
-                  StoreDouble(sinl(view.AlfaLight) * cosl(view.BetaLight)), StoreDouble(sinl(view.BetaLight))};
-
-    view.PhiStep = StoreDouble(Divide(Extended(view.PhiEnd) - view.PhiStart, width - 1));
-    view.ThetaStep = StoreDouble(Divide(Extended(view.ThetaEnd) - view.ThetaStart, height - 1));
-
-    // An empty texture has no texel to fetch; without this guard its negative steps would
-    // never let the sweep end.
-    if (width < 1 || height < 1) throw Error(kScanLineOutOfRange);
-    // A texture no wider than 1070 starts its rows where 1070 falls after wrapping.
-    const int firstColumn = width > kFirstColumn ? kFirstColumn : kFirstColumn % width;
+    SetUpPass(view, width, height);
+    const int firstColumn = FirstColumnOf(width);
     const int viewWidth = view.ViewPicture.Width();
     const int viewHeight = view.ViewPicture.Height();
 
@@ -118,6 +93,34 @@ void Pass(TDraw3D& view, const Picture& texture, int width, int height, const Pi
 }
 
 }  // namespace
+
+void CopyBackgroundToView(Picture& view, const Picture& background) {
+    const int columns = std::min(view.Width(), background.Width());
+    for (int y = 0; y < view.Height(); ++y) {
+        std::uint8_t* to = view.ScanLine(y);
+        const std::uint8_t* from = background.ScanLine(y);
+        std::memcpy(to, from, std::size_t(columns) * 3);
+        // A background narrower than the view leaves white beside it.
+        std::memset(to + std::size_t(columns) * 3, 0xFF, std::size_t(view.Width() - columns) * 3);
+    }
+}
+
+void SetUpPass(TDraw3D& view, int width, int height) {
+    view.SetWindow(view.X1, view.X2, view.Y1, view.Y2);
+    view.SetView(view.Eye, view.AlfaView, view.BetaView, view.D);
+
+    view.AlfaLight = LightAngleRadians(view.AlfaLight);
+    view.BetaLight = LightAngleRadians(view.BetaLight);
+    view.Light = {StoreDouble(cosl(view.AlfaLight) * cosl(view.BetaLight)),
+                  StoreDouble(sinl(view.AlfaLight) * cosl(view.BetaLight)), StoreDouble(sinl(view.BetaLight))};
+
+    view.PhiStep = StoreDouble(Divide(Extended(view.PhiEnd) - view.PhiStart, width - 1));
+    view.ThetaStep = StoreDouble(Divide(Extended(view.ThetaEnd) - view.ThetaStart, height - 1));
+
+    // An empty texture has no texel to fetch; without this guard its negative steps would
+    // never let the sweep end.
+    if (width < 1 || height < 1) throw Error(kScanLineOutOfRange);
+}
 
 void ReportProgress(RenderHost& host, int height, int texRow) {
     host.SetProgress(Trunc(Divide(Extended(std::int64_t(height - texRow) * 100), height)));

@@ -48,8 +48,18 @@ void RenderPass(TDraw3D& view, const Picture& texture, int width, int height, co
 void RenderPass(TDraw3D& view, const Picture& texture, int width, int height, const Picture& background,
                 RenderHost& host, RenderCounts& counts, TexelObserver& observer);
 
+// The start of every pass, forward and inverse: the background into the view picture (white
+// beside a narrower one), then the set-up of the view state for a width x height texture: the
+// window, the view, the light in radians and its vector, the angles' steps. An empty texture
+// raises once the state is set up.
+void CopyBackgroundToView(Picture& view, const Picture& background);
+void SetUpPass(TDraw3D& view, int width, int height);
+
 // The texture column of longitude 0, where every latitude row starts.
 inline constexpr int kFirstColumn = 1070;
+// Where a texture `width` columns wide starts its rows: one no wider than 1070 where 1070
+// falls after wrapping.
+inline int FirstColumnOf(int width) { return width > kFirstColumn ? kFirstColumn : kFirstColumn % width; }
 // Where the pass puts a longitude and a latitude (degrees, east and north positive) on a
 // width x height texture: the texture column and row, continuous (a texel spans [c, c + 1)).
 // Longitudes step by 360° / (width − 1) from kFirstColumn, wrapping at width; latitudes by

@@ -110,6 +110,65 @@ TERRELLA_INLINE_SHADING bool ShadeFastFrom(double eyeSide, double cosine, const 
     return true;
 }
 
+// ShadeFastFrom's decisions for two points at once, before their colours are known: the
+// eye-side and cosine tests, the single-precision start Intensity k, which side of the
+// touching plane, and both light curves the colour may take (land, and water from
+// kWaterFactorIsOne up). FinishShadeFast completes one point from them with its colour: the
+// same bytes as ShadeFastFrom, and false where that returns false.
+struct FastShadingPoint {
+    double k, land, water;  // floats, held as doubles
+    int flags;              // kSure, kSameSide, kLandSure
+    static constexpr int kSure = 1, kSameSide = 2, kLandSure = 4;
+};
+inline void ShadeFastPair(__m128d eyeSide, __m128d cosine, const FastShadingSetup& s, FastShadingPoint* two) {
+    using namespace margin;
+    const __m128d sign = _mm_set1_pd(-0.0), zero = _mm_setzero_pd();
+    const auto single = [](__m128d v) { return _mm_cvtps_pd(_mm_cvtpd_ps(v)); };
+    const __m128d eyeSure = _mm_cmpgt_pd(_mm_andnot_pd(sign, eyeSide), _mm_set1_pd(s.eyeMargin));
+    const __m128d cosineMargin =
+        _mm_mul_pd(_mm_set1_pd(kCosineMargin), _mm_add_pd(_mm_set1_pd(1), _mm_andnot_pd(sign, cosine)));
+    const __m128d k = single(_mm_sub_pd(cosine, cosineMargin));
+    const __m128d cosineSure = _mm_cmpeq_pd(single(_mm_add_pd(cosine, cosineMargin)), k);
+    const int sure = s.fast ? _mm_movemask_pd(_mm_and_pd(eyeSure, cosineSure)) : 0;
+    const __m128d lit = _mm_cmpgt_pd(k, zero);
+    const int sameSide = _mm_movemask_pd(
+        _mm_or_pd(_mm_and_pd(lit, _mm_cmpgt_pd(eyeSide, zero)), _mm_andnot_pd(lit, _mm_cmplt_pd(eyeSide, zero))));
+    // LandIntensityFast's x · √x with its margin.
+    const __m128d x = _mm_andnot_pd(sign, k), root = _mm_sqrt_pd(x);
+    constexpr double kLow = 1.15 * (1 - kCurveMargin), kHigh = 1.15 * (1 + kCurveMargin);
+    const __m128d land = single(_mm_mul_pd(_mm_mul_pd(_mm_set1_pd(kLow), x), root));
+    const int landSure =
+        _mm_movemask_pd(_mm_cmpeq_pd(single(_mm_mul_pd(_mm_mul_pd(_mm_set1_pd(kHigh), x), root)), land));
+    // WaterIntensityFast where the factor is exactly 1: √|k| rounded once.
+    const __m128d water = single(root);
+    _mm_storel_pd(&two[0].k, k);
+    _mm_storeh_pd(&two[1].k, k);
+    _mm_storel_pd(&two[0].land, land);
+    _mm_storeh_pd(&two[1].land, land);
+    _mm_storel_pd(&two[0].water, water);
+    _mm_storeh_pd(&two[1].water, water);
+    for (int lane = 0; lane < 2; ++lane)
+        two[lane].flags = (sure >> lane & 1) * FastShadingPoint::kSure +
+                          (sameSide >> lane & 1) * FastShadingPoint::kSameSide +
+                          (landSure >> lane & 1) * FastShadingPoint::kLandSure;
+}
+// One point so decided, with its colour.
+TERRELLA_INLINE_SHADING bool FinishShadeFast(const FastShadingPoint& point, std::uint8_t& red, std::uint8_t& green,
+                                             std::uint8_t& blue) {
+    if (!(point.flags & FastShadingPoint::kSure)) return false;
+    if (!(point.flags & FastShadingPoint::kSameSide)) {
+        red = green = blue = 0;
+        return true;
+    }
+    float k = float(point.k);
+    if (!IsWater(red, green, blue))
+        k = point.flags & FastShadingPoint::kLandSure ? float(point.land) : LandIntensityFast(k);
+    else if (k < 0)
+        k = k >= margin::kWaterFactorIsOne ? float(point.water) : WaterIntensityFast(k);
+    ScaleColour(k, red, green, blue);
+    return true;
+}
+
 // The point (px, py, pz) may differ from the exact one by 1e-15 in each component.
 inline bool ShadeFast(double px, double py, double pz, const FastShadingSetup& s, std::uint8_t& red,
                       std::uint8_t& green, std::uint8_t& blue) {
