@@ -15,10 +15,13 @@ export function createLink(showError) {
   const listeners = {};
   const owed = {};
   let worker;
+  let second = null; // the worker that draws live frames only, once asked for
   let module = null;
 
+  const newWorker = () => new Worker(new URL('worker.js', import.meta.url), { type: 'module' });
+
   function startWorker() {
-    worker = new Worker(new URL('worker.js', import.meta.url), { type: 'module' });
+    worker = newWorker();
     worker.onmessage = ({ data }) => {
       if (owed[data.type] > 0) owed[data.type]--;
       // A copy: a listener may stop listening while the answer is dispatched.
@@ -28,15 +31,22 @@ export function createLink(showError) {
     if (module) worker.postMessage({ type: 'core', module });
   }
 
-  // A picture's file to the worker, handed over rather than cloned: the page keeps its own.
+  // A picture's file to a worker, handed over rather than cloned: the page keeps its own.
   // A sample picture not answered yet is fetched by the worker itself.
-  function sendPicture(slot, { name, bytes }, quiet = false) {
+  function sendPictureTo(target, slot, { name, bytes }, quiet) {
     if (!bytes) {
-      worker.postMessage({ type: 'load', slot, name, sample: true });
+      target.postMessage({ type: 'load', slot, name, sample: true, quiet });
       return;
     }
     const handed = bytes.slice();
-    worker.postMessage({ type: 'load', slot, name, bytes: handed, quiet }, [handed.buffer]);
+    target.postMessage({ type: 'load', slot, name, bytes: handed, quiet }, [handed.buffer]);
+  }
+
+  // The second worker takes every picture the first does, quietly, in the same order: it
+  // keeps its old one where the new one fails, as the first does.
+  function sendPicture(slot, picture, quiet = false) {
+    sendPictureTo(worker, slot, picture, quiet);
+    if (second) sendPictureTo(second, slot, picture, true);
   }
 
   // Waits for the worker's answer to the file `name` for `slot`, as the load of `asked`.
@@ -84,11 +94,35 @@ export function createLink(showError) {
       startWorker();
       for (const slot of ['texture', 'background']) {
         const picture = pictures[slot];
-        if (picture) sendPicture(slot, picture, true);
+        if (picture) sendPictureTo(worker, slot, picture, true);
         // A load the old worker never answered goes to the new one, answered as it would have been.
-        if (loading[slot]) sendPicture(slot, loading[slot]);
+        if (loading[slot]) sendPictureTo(worker, slot, loading[slot], false);
       }
       emit('replaced', { dropped });
+    },
+    // A second worker with the same core and pictures, for live frames between others: it
+    // answers nothing else, so the first stays the one whose picture the inspector asks
+    // about. `listener` hears its answers, `failed` that it failed (it is then gone for good).
+    // Returns {send, spare}.
+    startSecond(listener, failed) {
+      const started = newWorker();
+      second = started;
+      started.onmessage = ({ data }) => listener(data);
+      started.onerror = (event) => {
+        event.preventDefault();
+        started.terminate();
+        if (second === started) second = null;
+        failed();
+      };
+      started.postMessage({ type: 'core', module });
+      for (const slot of ['texture', 'background']) {
+        if (pictures[slot]) sendPictureTo(started, slot, pictures[slot], true);
+        if (loading[slot]) sendPictureTo(started, slot, loading[slot], true);
+      }
+      return {
+        send: (message) => started.postMessage(message),
+        spare: (rgba) => rgba && started.postMessage({ type: 'spare', rgba }, [rgba.buffer]),
+      };
     },
     // The picture of `slot` the worker holds: {name, bytes, digest} of its file, or null.
     picture: (slot) => pictures[slot],

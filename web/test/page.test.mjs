@@ -302,6 +302,69 @@ test('a flood of moves during one frame draws the newest position, not a queue',
   await resetFields();
 });
 
+// A drag of many small moves, slowly enough for both workers to draw; the texts it leaves.
+async function longDrag(from, moves) {
+  await page.mouse.move(...(await onPage(...from)));
+  await page.mouse.down();
+  for (let i = 1; i <= moves; i++) {
+    await page.mouse.move(...(await onPage(from[0] + i * 3, from[1] - i)));
+    await page.waitForTimeout(16);
+  }
+  await page.mouse.up();
+  await liveSettled();
+  return shownTexts();
+}
+
+test("a drag's frames come from both workers, and its last is what terrella-render draws", async () => {
+  const atStart = await shownTexts();
+  const byBoth = async () => page.evaluate(() => [Number(document.body.dataset.frames || 0), Number(document.body.dataset.secondFrames || 0)]);
+  const [drawn, bySecond] = await byBoth();
+  const texts = await longDrag([400, 400], 40);
+  assert.deepEqual(texts, core.turnView(atStart, 120, -40).texts);
+  const [drawnAfter, bySecondAfter] = await byBoth();
+  assert.ok(bySecondAfter > bySecond, 'the second worker drew frames');
+  assert.ok(drawnAfter - drawn > bySecondAfter - bySecond, 'the first worker drew frames');
+  assertSamePixels(await canvasPixels(), renderNative(texts, ...defaultPictures).rgba);
+  // The first worker holds the picture shown: the inspector's answer is of it.
+  await workerRoundTrip();
+  await resetFields();
+});
+
+test('a slow second worker leaves no stale frame once the drag ends', async () => {
+  const main = page;
+  page = await browser.newPage();
+  // Every answer of the page's second worker comes three seconds late.
+  await page.addInitScript(() => {
+    const Made = window.Worker;
+    let made = 0;
+    window.Worker = class extends Made {
+      constructor(...args) {
+        super(...args);
+        if (++made !== 2) return;
+        Object.defineProperty(this, 'onmessage', {
+          set: (listener) => this.addEventListener('message', (event) => setTimeout(() => listener(event), 3000)),
+        });
+      }
+    };
+  });
+  try {
+    await page.goto(address);
+    await page.waitForFunction(() => Number(document.body.dataset.passes || 0) > 0 && document.body.dataset.live === 'idle', null, { timeout: 120000 });
+    const atStart = await shownTexts();
+    const texts = await longDrag([400, 400], 40);
+    assert.deepEqual(texts, core.turnView(atStart, 120, -40).texts);
+    const native = renderNative(texts, ...defaultPictures).rgba;
+    assertSamePixels(await canvasPixels(), native);
+    // The second's frames arrive after the drag's last: older, they are not shown.
+    await page.waitForFunction(() => Number(document.body.dataset.secondFrames || 0) > 0, null, { timeout: 60000 });
+    await page.waitForTimeout(3500);
+    assertSamePixels(await canvasPixels(), native);
+  } finally {
+    await page.close();
+    page = main;
+  }
+});
+
 test('a drag whose frames fail shows one box, at its end', async () => {
   await setField('EditAlfaLight', '1e400');
   await drag([500, 400], [540, 420]);
