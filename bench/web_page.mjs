@@ -36,7 +36,11 @@ function mainThread(trace, address) {
     .filter(({ events }) => events.some((e) => e.args && JSON.stringify(e.args).includes(address)))
     .map((n) => ({ ...n, tasks: n.events.filter((e) => e.name === 'RunTask') }))
     .sort((a, b) => b.tasks.length - a.tasks.length)[0];
-  return { tasks: page.tasks, inside: page.events.filter((e) => e.name !== 'RunTask') };
+  // The page's workers: their threads in the same renderer.
+  const workers = events
+    .filter((e) => e.ph === 'M' && e.name === 'thread_name' && e.pid === page.pid && e.args.name.startsWith('DedicatedWorker'))
+    .map((n) => eventsOf(n).filter((e) => e.name === 'RunTask'));
+  return { tasks: page.tasks, inside: page.events.filter((e) => e.name !== 'RunTask'), workers };
 }
 
 // Until the arrival's globe is drawn and the page rests. Polled by plain evaluations:
@@ -113,11 +117,18 @@ try {
   const drawn = (await frames()) - before;
   const trace = JSON.parse(await browser.stopTracing());
   await page.mouse.up();
-  const { tasks } = mainThread(trace, address);
-  const busy = tasks.reduce((sum, t) => sum + cpu(t) / 1000, 0);
+  const { tasks, workers } = mainThread(trace, address);
+  const busyOf = (list) => list.reduce((sum, t) => sum + cpu(t) / 1000, 0);
+  const busy = busyOf(tasks);
   console.log(
     `live frames while dragging: ${(drawn / seconds).toFixed(1)} a second (${drawn} in ${seconds.toFixed(1)} s); the page's thread busy ${Math.round(busy)} ms, ${(busy / Math.max(drawn, 1)).toFixed(1)} ms a frame`,
   );
+  // Each worker's processor time a frame it drew: what a quiet machine would give.
+  const perFrame = workers
+    .map((list) => ({ ms: busyOf(list), frames: list.filter((t) => cpu(t) > 5000).length }))
+    .filter(({ frames }) => frames > 0)
+    .map(({ ms, frames }) => `${(ms / frames).toFixed(1)} ms over ${frames} frames`);
+  console.log(`  the workers' processor time a frame each drew: ${perFrame.join('; ') || 'none traced'}`);
   await context.close();
 } finally {
   await browser.close();
