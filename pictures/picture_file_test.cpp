@@ -222,7 +222,7 @@ TEST_F(PictureFileTest, LoadsEveryKindAndDepthInto24BitTopDownRows) {
 Rgb RowNumber(int x, int y) { return {std::uint8_t(x), std::uint8_t(y), std::uint8_t(y >> 8)}; }
 
 Bytes Patched(Bytes b, int at, std::uint32_t value, int size) {
-    for (int i = 0; i < size; ++i) b[at + i] = std::uint8_t(value >> (8 * i));
+    for (int i = 0; i < size; ++i) b.at(std::size_t(at + i)) = std::uint8_t(value >> (8 * i));
     return b;
 }
 
