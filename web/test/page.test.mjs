@@ -316,6 +316,11 @@ async function longDrag(from, moves) {
 }
 
 test("a drag's frames come from both workers, and its last is what terrella-render draws", async () => {
+  // The second worker is made at the first press and then loads both pictures, which on a busy
+  // machine can outlast a drag: short drags come first until it has drawn a frame.
+  const second = async () => Number((await page.evaluate(() => document.body.dataset.secondFrames)) || 0);
+  for (const until = Date.now() + 90000; (await second()) === 0 && Date.now() < until;) await longDrag([400, 400], 10);
+  await resetFields();
   const atStart = await shownTexts();
   const byBoth = async () => page.evaluate(() => [Number(document.body.dataset.frames || 0), Number(document.body.dataset.secondFrames || 0)]);
   const [drawn, bySecond] = await byBoth();
