@@ -6,21 +6,11 @@
 // medians of processor time after the first round and the ratios to the forward frame.
 // Compare with BM_InversePass beside BM_RenderPassOneCore.
 // Usage: node web/bench/inverse_bench.mjs  (after `make web`)
-import fs from 'node:fs';
-import path from 'node:path';
-import { defaults, loadCore, samples, decodePng } from '../test/support.mjs';
-import { loadPicture } from '../page/picture_files.js';
+import { defaults, loadCore, sampleSession } from '../test/support.mjs';
 
 const RUNS = Number(process.env.RUNS || 15);
 const core = await loadCore();
-const session = new core.Session();
-for (const [slot, file] of [
-  ['texture', 'EarthMap.png'],
-  ['background', 'Conus.png'],
-]) {
-  const error = loadPicture(core, session, slot, file, new Uint8Array(fs.readFileSync(path.join(samples, file))), decodePng);
-  if (error) throw new Error(error);
-}
+const session = sampleSession(core);
 
 // Processor time of one call, in milliseconds; `check` throws on a failed call.
 function timed(call, check) {

@@ -3,21 +3,11 @@
 // and processor time after the first. Compare with BM_RenderPassOneCore/2048.
 // Usage: node web/bench/pass_bench.mjs  (after `make web`, which also writes the package.json
 // above build/web that lets Node take the core's .js module for what it is)
-import fs from 'node:fs';
-import path from 'node:path';
-import { defaults, loadCore, samples, decodePng } from '../test/support.mjs';
-import { loadPicture } from '../page/picture_files.js';
+import { defaults, loadCore, sampleSession } from '../test/support.mjs';
 
 const RUNS = Number(process.env.RUNS || 15);
 const core = await loadCore();
-const session = new core.Session();
-for (const [slot, file] of [
-  ['texture', 'EarthMap.png'],
-  ['background', 'Conus.png'],
-]) {
-  const error = loadPicture(core, session, slot, file, new Uint8Array(fs.readFileSync(path.join(samples, file))), decodePng);
-  if (error) throw new Error(error);
-}
+const session = sampleSession(core);
 const wall = [];
 const cpu = [];
 for (let run = 0; run < RUNS; run++) {

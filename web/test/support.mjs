@@ -6,6 +6,7 @@ import path from 'node:path';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import { decode, encode } from 'fast-png';
+import { loadPicture } from '../page/picture_files.js';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, '../..');
@@ -19,6 +20,19 @@ export const decodePng = decode;
 export async function loadCore() {
   const { default: createTerrella } = await import(path.join(webDir, 'terrella_core.js'));
   return createTerrella({ wasmBinary: fs.readFileSync(path.join(webDir, 'terrella_core.wasm')) });
+}
+
+// A session of `core` holding the shipped texture and background, loaded as the page loads them.
+export function sampleSession(core) {
+  const session = new core.Session();
+  for (const [slot, file] of [
+    ['texture', 'EarthMap.png'],
+    ['background', 'Conus.png'],
+  ]) {
+    const error = loadPicture(core, session, slot, file, new Uint8Array(fs.readFileSync(path.join(samples, file))), decode);
+    if (error) throw new Error(error);
+  }
+  return session;
 }
 
 export const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'terrella-web-'));
