@@ -106,7 +106,7 @@ export function createLive(link, fields, pass, showError) {
   }
 
   // A frame from `which`: shown if it is newer than the one on screen, else handed back.
-  function arrived(which, spare, { rgba, bitmap, error }) {
+  function arrived(which, spare, { rgba, error }) {
     const number = live.busy[which];
     live.busy[which] = 0;
     if (which === 'first') live.firstTakes = performance.now() - live.firstSince;
@@ -123,11 +123,8 @@ export function createLive(link, fields, pass, showError) {
     if (number > live.shown) {
       live.shown = number;
       if (error) report(error);
-      spare(showFrame({ rgba, bitmap }));
-    } else {
-      bitmap.close();
-      spare(rgba);
-    }
+      spare(showFrame(rgba));
+    } else spare(rgba);
     drawWanted();
   }
 

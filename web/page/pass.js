@@ -20,16 +20,14 @@ export function createPass(link, showError) {
     const frame = waiting;
     waiting = null;
     if (!frame) return;
-    link.spare(showFrame(frame));
+    link.spare(showFrame(frame.rgba));
   }
 
   link.on('gauge', ({ visible }) => showGauge(visible));
   link.on('progress', ({ percent }) => setGauge(percent));
   link.on('frame', (frame) => {
-    if (waiting) {
-      link.spare(waiting.rgba);
-      waiting.bitmap.close();
-    } else requestAnimationFrame(drawWaiting);
+    if (waiting) link.spare(waiting.rgba);
+    else requestAnimationFrame(drawWaiting);
     waiting = frame;
   });
   link.on('done', ({ error, milliseconds }) => {

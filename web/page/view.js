@@ -6,8 +6,9 @@ export const canvas = document.getElementById('Image');
 export let VIEW_WIDTH = canvas.width;
 export let VIEW_HEIGHT = canvas.height;
 
-// The worker's bitmaps are shown as they are: no pixel passes through the page's thread.
-const context = canvas.getContext('bitmaprenderer');
+// The worker's RGBA is put on the canvas as it is: the canvas keeps one surface, where a
+// bitmap a picture would cost the worker a fresh surface each (see showFrame).
+const context = canvas.getContext('2d');
 // What the canvas shows, as RGBA: null while it is white (until the first pass), then the
 // newest refresh's picture.
 let shown = null;
@@ -16,10 +17,9 @@ let shown = null;
 let version = 0;
 export const viewVersion = () => version;
 
-// Empty, the canvas shows its white background; so it starts. (Emptying costs a whole
-// transparent bitmap: not done until the size changes.)
+// Empty, the canvas shows its white background; so it starts, and so resizing leaves it.
 function whiten() {
-  context.transferFromImageBitmap(null);
+  context.clearRect(0, 0, canvas.width, canvas.height);
   shown = null;
 }
 
@@ -34,12 +34,14 @@ export function setViewSize(width, height) {
   fit();
 }
 
-// A picture of the pass ({rgba, bitmap}, made by the worker) onto the canvas. Returns the
-// RGBA buffer of the picture it replaces, for the worker to fill again.
-export function showFrame({ rgba, bitmap }) {
+// A picture of the pass (RGBA, made by the worker) onto the canvas. Returns the RGBA buffer
+// of the picture it replaces, for the worker to fill again. The copy into the canvas is one
+// pass over memory it already has; an ImageBitmap made in the worker instead cost it a fresh
+// surface, cleared and then written, a frame.
+export function showFrame(rgba) {
   const before = shown;
   shown = rgba;
-  context.transferFromImageBitmap(bitmap);
+  context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), VIEW_WIDTH, VIEW_HEIGHT), 0, 0);
   version++;
   emit('viewchanged');
   return before;

@@ -10,41 +10,31 @@ import { instantiateCore } from './core_module.js';
 
 // The core arrives compiled, in the page's first message.
 let session;
-let viewSize;
 let arrived;
 const ready = new Promise((resolve) => (arrived = resolve)).then(async (module) => {
   const core = await instantiateCore(createTerrella, module);
   session = new core.Session();
-  viewSize = { width: core.viewWidth, height: core.viewHeight };
   return core;
 });
 
-// The view picture as RGBA, kept by the page for "Save view", and as a bitmap its canvas
-// takes as it is: the page's thread neither copies nor converts a pixel. The page hands the
-// RGBA buffer back once a newer picture is shown. Fresh memory costs a page fault per page,
-// as much as the pass itself over a pass's refreshes; the buffers handed back during a pass
-// arrive before the next one starts.
+// The view picture as RGBA, which the page puts on its canvas and keeps for "Save view";
+// the page hands the buffer back once a newer picture is shown. Fresh memory costs a page
+// fault per page, as much as the pass itself over a pass's refreshes; the buffers handed
+// back during a pass arrive before the next one starts. (A bitmap made here cost more than
+// the pass's overhead: every OffscreenCanvas bitmap is a fresh surface, cleared first.)
 const spares = [];
-let painter = null;
 function viewPicture() {
-  const { width, height } = viewSize;
-  const bgr = session.viewBytes();
-  const stride = session.viewStride();
-  const size = width * height * 4;
-  const rgba = spares.length > 0 && spares.at(-1).byteLength === size ? spares.pop() : new Uint8Array(size);
-  const pixels = new Uint32Array(rgba.buffer);
-  // Little-endian words: red in the lowest byte, opaque alpha in the highest.
-  for (let y = 0, out = 0; y < height; y++) {
-    for (let at = y * stride, end = at + width * 3; at < end; at += 3) pixels[out++] = 0xff000000 | (bgr[at] << 16) | (bgr[at + 1] << 8) | bgr[at + 2];
-  }
-  if (painter?.canvas.width !== width || painter?.canvas.height !== height) painter = new OffscreenCanvas(width, height).getContext('2d');
-  painter.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), width, height), 0, 0);
-  return { rgba, bitmap: painter.canvas.transferToImageBitmap() };
+  // The core's RGBA of the view (made in WebAssembly, about twice as fast as a loop here),
+  // copied out of its memory, which the next pass writes over.
+  const view = session.rgba('view');
+  const rgba = spares.length > 0 && spares.at(-1).byteLength === view.length ? spares.pop() : new Uint8Array(view.length);
+  rgba.set(view);
+  return rgba;
 }
 
 function frame() {
-  const picture = viewPicture();
-  self.postMessage({ type: 'frame', ...picture }, [picture.rgba.buffer, picture.bitmap]);
+  const rgba = viewPicture();
+  self.postMessage({ type: 'frame', rgba }, [rgba.buffer]);
 }
 
 // A pass refreshes about twenty times in a few dozen milliseconds, faster than a screen
@@ -71,8 +61,8 @@ function refresher() {
 
 function liveFrame(texts) {
   const error = session.renderFrame(texts);
-  const picture = viewPicture();
-  self.postMessage({ type: 'live', ...picture, error }, [picture.rgba.buffer, picture.bitmap]);
+  const rgba = viewPicture();
+  self.postMessage({ type: 'live', rgba, error }, [rgba.buffer]);
 }
 
 function render(texts) {

@@ -418,15 +418,6 @@ public:
         return val(emscripten::typed_memory_view(rgba_.size(), rgba_.data()));
     }
 
-    // The view picture's own bytes (blue, green, red; rows of ViewStride() bytes), valid
-    // until the next call: at every refresh the page copies them as they are and turns them
-    // into RGBA on its own thread, so the pass loses no time to it.
-    val ViewBytes() {
-        const Picture& view = view_.ViewPicture;
-        return val(emscripten::typed_memory_view(std::size_t(view.Stride()) * view.Height(), view.Bits()));
-    }
-    int ViewStride() const { return view_.ViewPicture.Stride(); }
-
     // "Start": the panel's texts into the view state, then the pass. Returns the message of
     // an error that ended it, empty when it ran to its end.
     std::string Render(const val& texts, const val& host) {
@@ -704,8 +695,6 @@ EMSCRIPTEN_BINDINGS(terrella) {
         .function("width", &Session::Width)
         .function("height", &Session::Height)
         .function("rgba", &Session::Rgba)
-        .function("viewBytes", &Session::ViewBytes)
-        .function("viewStride", &Session::ViewStride)
         .function("render", &Session::Render)
         .function("renderFrame", &Session::RenderFrame)
         .function("probePixel", &Session::ProbePixel)
