@@ -2,7 +2,8 @@
 // from a Ctrl+click on the view to the probe's list, and from "Show coverage" to its map,
 // each the median of RUNS; and the live frames a second while a drag turns the globe for
 // DRAG_SECONDS. The shipped pictures, the panel's defaults.
-// Usage: node web/bench/inspect_bench.mjs  (after `make web`)
+// Usage: node web/bench/inspect_bench.mjs [FOLDER]  (after `make web`; FOLDER: build/web by
+// default, another build's page to compare with)
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -13,7 +14,8 @@ import { launchWithProfile } from '../test/browser.mjs';
 const RUNS = Number(process.env.RUNS || 5);
 const DRAG_SECONDS = Number(process.env.DRAG_SECONDS || 5);
 
-const server = spawn(process.execPath, [path.join(root, 'web/serve.mjs'), webDir, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+const folder = path.resolve(process.argv[2] || webDir);
+const server = spawn(process.execPath, [path.join(root, 'web/serve.mjs'), folder, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
 const address = await new Promise((resolve) => {
   server.stdout.on('data', (chunk) => {
     const found = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(chunk));
