@@ -15,6 +15,7 @@ const folder = path.resolve(process.argv[2] || 'build/web-dist');
 const runs = Number(process.argv[3] || 3);
 const SLOWDOWN = Number(process.env.SLOWDOWN || 4);
 const DRAG_SECONDS = Number(process.env.DRAG_SECONDS || 5);
+const WARM_SECONDS = Number(process.env.WARM_SECONDS || 10); // at most, until the second worker draws
 const LONG_TASK_MS = 50;
 const DETAIL = Number(process.env.DETAIL || 4); // events named for each long task
 const CATEGORIES = ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'toplevel', 'v8', 'v8.execute', 'blink'];
@@ -104,15 +105,23 @@ try {
   const centre = { x: box.x + box.width * 0.64, y: box.y + box.height * 0.52 };
   const radius = box.width * 0.08;
   const frames = () => page.evaluate(() => Number(document.body.dataset.frames || 0));
+  let step = 0;
+  async function circle(seconds) {
+    for (const started = Date.now(); Date.now() - started < seconds * 1000; step++) {
+      await page.mouse.move(centre.x + radius * Math.cos(step / 30), centre.y + radius * Math.sin(step / 30));
+      await page.waitForTimeout(16);
+    }
+  }
   await page.mouse.move(centre.x, centre.y);
   await page.mouse.down();
+  // The second worker starts at the press (a core, both pictures decoded): the drag is
+  // measured from its first frame, or WARM_SECONDS, so that its start is not counted a frame.
+  const secondFrames = () => page.evaluate(() => Number(document.body.dataset.secondFrames || 0));
+  for (const started = Date.now(); (await secondFrames()) === 0 && Date.now() - started < WARM_SECONDS * 1000;) await circle(0.1);
   await browser.startTracing(page, { categories: CATEGORIES });
   const before = await frames();
   const started = Date.now();
-  for (let step = 0; Date.now() - started < DRAG_SECONDS * 1000; step++) {
-    await page.mouse.move(centre.x + radius * Math.cos(step / 30), centre.y + radius * Math.sin(step / 30));
-    await page.waitForTimeout(16);
-  }
+  await circle(DRAG_SECONDS);
   const seconds = (Date.now() - started) / 1000;
   const drawn = (await frames()) - before;
   const trace = JSON.parse(await browser.stopTracing());
@@ -123,7 +132,8 @@ try {
   console.log(
     `live frames while dragging: ${(drawn / seconds).toFixed(1)} a second (${drawn} in ${seconds.toFixed(1)} s); the page's thread busy ${Math.round(busy)} ms, ${(busy / Math.max(drawn, 1)).toFixed(1)} ms a frame`,
   );
-  // Each worker's processor time a frame it drew: what a quiet machine would give.
+  // Each worker's processor time a frame it drew (its tasks over 5 ms): what a quiet machine
+  // would give.
   const perFrame = workers
     .map((list) => ({ ms: busyOf(list), frames: list.filter((t) => cpu(t) > 5000).length }))
     .filter(({ frames }) => frames > 0)
