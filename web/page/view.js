@@ -6,8 +6,7 @@ export const canvas = document.getElementById('Image');
 export let VIEW_WIDTH = canvas.width;
 export let VIEW_HEIGHT = canvas.height;
 
-// The worker's RGBA is put on the canvas as it is: the canvas keeps one surface, where a
-// bitmap a picture would cost the worker a fresh surface each (see showFrame).
+// The worker's RGBA goes onto the canvas as it is (opaque: the same bytes).
 const context = canvas.getContext('2d');
 // What the canvas shows, as RGBA: null while it is white (until the first pass), then the
 // newest refresh's picture.
@@ -35,9 +34,9 @@ export function setViewSize(width, height) {
 }
 
 // A picture of the pass (RGBA, made by the worker) onto the canvas. Returns the RGBA buffer
-// of the picture it replaces, for the worker to fill again. The copy into the canvas is one
-// pass over memory it already has; an ImageBitmap made in the worker instead cost it a fresh
-// surface, cleared and then written, a frame.
+// of the picture it replaces, for the worker to fill again. The copy goes into the one surface
+// the canvas keeps; an ImageBitmap made in the worker took a fresh surface every picture,
+// cleared and then written, which cost the worker more than half as long as the pass.
 export function showFrame(rgba) {
   const before = shown;
   shown = rgba;

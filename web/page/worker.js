@@ -20,8 +20,8 @@ const ready = new Promise((resolve) => (arrived = resolve)).then(async (module) 
 // The view picture as RGBA, which the page puts on its canvas and keeps for "Save view";
 // the page hands the buffer back once a newer picture is shown. Fresh memory costs a page
 // fault per page, as much as the pass itself over a pass's refreshes; the buffers handed
-// back during a pass arrive before the next one starts. (A bitmap made here cost more than
-// the pass's overhead: every OffscreenCanvas bitmap is a fresh surface, cleared first.)
+// back during a pass arrive before the next one starts. (No bitmap is made here: each took a
+// fresh surface, cleared and then written; see the page's showFrame.)
 const spares = [];
 function viewPicture() {
   // The core's RGBA of the view (made in WebAssembly, about twice as fast as a loop here),
