@@ -36,7 +36,7 @@ export function setViewSize(width, height) {
 // A picture of the pass (RGBA, made by the worker) onto the canvas. Returns the RGBA buffer
 // of the picture it replaces, for the worker to fill again. The copy goes into the one surface
 // the canvas keeps; an ImageBitmap made in the worker took a fresh surface every picture,
-// cleared and then written, which cost the worker more than half as long as the pass.
+// cleared and then written, which cost the worker about half as long as the pass.
 export function showFrame(rgba) {
   const before = shown;
   shown = rgba;
