@@ -355,15 +355,30 @@ test('a slow second worker leaves no stale frame once the drag ends', async () =
   try {
     await page.goto(address);
     await page.waitForFunction(() => Number(document.body.dataset.passes || 0) > 0 && document.body.dataset.live === 'idle', null, { timeout: 120000 });
-    const atStart = await shownTexts();
-    const texts = await longDrag([400, 400], 40);
-    assert.deepEqual(texts, core.turnView(atStart, 120, -40).texts);
-    const native = renderNative(texts, ...defaultPictures).rgba;
-    assertSamePixels(await canvasPixels(), native);
-    // The second's frames arrive after the drag's last: older, they are not shown.
-    await page.waitForFunction(() => Number(document.body.dataset.secondFrames || 0) > 0, null, { timeout: 60000 });
-    await page.waitForTimeout(3500);
-    assertSamePixels(await canvasPixels(), native);
+    // The second takes a wish only while the first draws one: on a busy machine the moves
+    // can come slower than the first draws them, or its start outlast the drag. Drags until
+    // a frame of the second's has come (late); each drag's picture is checked.
+    const secondAnswered = () =>
+      page
+        .waitForFunction(() => Number(document.body.dataset.secondFrames || 0) > 0, null, { timeout: 10000 })
+        .then(
+          () => true,
+          () => false,
+        );
+    for (const until = Date.now() + 120000; ;) {
+      const atStart = await shownTexts();
+      const texts = await longDrag([400, 400], 40);
+      assert.deepEqual(texts, core.turnView(atStart, 120, -40).texts);
+      const native = renderNative(texts, ...defaultPictures).rgba;
+      assertSamePixels(await canvasPixels(), native);
+      const answered = await secondAnswered();
+      assert.ok(answered || Date.now() < until, 'the second worker drew a frame');
+      if (!answered) continue;
+      // The second's frames arrive after the drag's last: older, they are not shown.
+      await page.waitForTimeout(3500);
+      assertSamePixels(await canvasPixels(), native);
+      break;
+    }
   } finally {
     await page.close();
     page = main;
