@@ -15,7 +15,9 @@
 #include "cli/cli_test_fixture.h"
 #include "cli/options.h"
 #include "pictures/qt_picture.h"
+#include "render/render_view.h"
 #include "view/parameter_table.h"
+#include "view/view_size.h"
 
 namespace terrella {
 namespace {
@@ -163,6 +165,44 @@ TEST_F(CliTest, ASuccessfulRenderWritesA1024By768PictureAndTheState) {
 QJsonArray RgbArray(const Picture& picture, int x, int y) {
     const std::uint8_t* p = picture.ScanLine(y) + 3 * x;
     return {int(p[2]), int(p[1]), int(p[0])};
+}
+
+// The background shows around the globe as the pass copies it, whether it has the view's own
+// size (then read straight into the view picture) or is larger (then its top left part).
+TEST_F(CliTest, TheBackgroundShowsAroundTheGlobeWhateverItsSize) {
+    const struct {
+        int width, height;
+        const char* name;
+    } cases[] = {{1024, 768, "exact.bmp"}, {1024, 768, "exact.png"}, {1100, 800, "larger.bmp"}};
+    Picture texture;
+    LoadPicture(Path("texture.bmp"), texture);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Picture background(c.width, c.height);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                std::uint8_t* p = background.ScanLine(y) + 3 * x;
+                p[0] = std::uint8_t(x), p[1] = std::uint8_t(y), p[2] = std::uint8_t(x ^ y);
+            }
+        SavePicture(background, Path(c.name));
+        const Finished run =
+            Start({QStringLiteral("--texture"), Path("texture.bmp"), QStringLiteral("--background"), Path(c.name),
+                   QStringLiteral("-o"), Path("view.bmp"), QStringLiteral("--beta-view=30")});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+
+        TDraw3D expected;
+        expected.InitPicture(kViewWidth, kViewHeight);
+        ParameterTexts texts;
+        texts.BetaView = "30";
+        RenderHost quiet;
+        RenderCounts counts;
+        RenderView(expected, texts, PicturesOf(texture, background), quiet, counts);
+        Picture written;
+        LoadPicture(Path("view.bmp"), written);
+        EXPECT_TRUE(written == expected.ViewPicture);
+        // The corners are the background's, not white.
+        EXPECT_EQ(RgbArray(written, 1000, 700), RgbArray(background, 1000, 700));
+    }
 }
 
 // The probes and the coverage come from the pass that drew the picture, which is the plain

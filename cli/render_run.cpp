@@ -72,7 +72,8 @@ std::string StateJson(const TDraw3D& v, const RenderCounts& counts, const std::s
     return out.dump(2, ' ', false, StateJsonValue::error_handler_t::replace) + "\n";
 }
 
-InputPictures LoadInputPictures(const Options& options, const std::function<void()>& meanwhile) {
+InputPictures LoadInputPictures(const Options& options,
+                                const std::function<void(const Picture& background)>& afterBackground) {
     InputPictures pictures;
     // The texture on a second thread while this one reads the background: most of a load is
     // the kernel copying the file and making fresh pages, which two CPUs do at once. The
@@ -92,8 +93,8 @@ InputPictures LoadInputPictures(const Options& options, const std::function<void
         // No thread to be had: the texture after the background.
     }
     try {
-        if (meanwhile) meanwhile();
         LoadPicture(options.background, pictures.background, BackgroundFor(kViewWidth, kViewHeight));
+        if (afterBackground) afterBackground(pictures.background);
     } catch (...) {
         if (other.joinable()) other.join();
         throw;
@@ -162,23 +163,36 @@ int RunRender(const Options& options, std::FILE* err) {
     Inspection inspection(inspected ? kViewWidth : 0, inspected ? kViewHeight : 0);
     for (const ScreenPoint pixel : options.probes) inspection.ProbePixel(pixel);
     try {
+        const bool inverse = options.mapping == Mapping::Inverse;
+        const bool compared = !options.compareOutput.empty();
+        // The forward pass starts by copying the background over the whole view. A background
+        // of the view's own size can be the view picture itself: one fresh picture and one
+        // copy fewer.
+        const auto fitsView = [&](const Picture& background) {
+            return !inverse && !compared && background.Width() == kViewWidth && background.Height() == kViewHeight;
+        };
         InputPictures pictures;
         try {
-            // The view picture, white, made while the texture is read.
-            pictures = LoadInputPictures(options, [&] { view.InitPicture(kViewWidth, kViewHeight); });
+            // Any other view picture is made white while the texture is read.
+            pictures = LoadInputPictures(options, [&](const Picture& background) {
+                if (!fitsView(background)) view.InitPicture(kViewWidth, kViewHeight);
+            });
         } catch (...) {
             // The parameters are read even when a picture fails to load, so that the state
             // file shows them; a parameter that raises reports its own message instead.
+            if (view.ViewPicture.Empty()) view.InitPicture(kViewWidth, kViewHeight);
             ReadParameters(view, options.parameters);
             throw;
         }
-        const bool inverse = options.mapping == Mapping::Inverse;
-        const bool compared = !options.compareOutput.empty();
+        const bool backgroundIsView = fitsView(pictures.background);
+        if (backgroundIsView) view.ViewPicture = std::move(pictures.background);
+        const RenderPictures forRender =
+            backgroundIsView ? PicturesOf(pictures.texture, view.ViewPicture) : pictures.ForRender();
         if (!inverse || compared) {
             if (inspected)
-                RenderView(view, options.parameters, pictures.ForRender(), host, counts, inspection);
+                RenderView(view, options.parameters, forRender, host, counts, inspection);
             else
-                RenderView(view, options.parameters, pictures.ForRender(), host, counts);
+                RenderView(view, options.parameters, forRender, host, counts);
         }
         host.Finish();
         if (inverse && !compared) {

@@ -28,9 +28,11 @@ struct InputPictures {
 };
 
 // Step 1: the background, then the texture, from the files the options name. Raises the
-// loader's message (the background's first). `meanwhile`, when given, runs first on this
-// thread while the texture is being read: what it makes fresh costs no wall time of its own.
-InputPictures LoadInputPictures(const Options& options, const std::function<void()>& meanwhile = {});
+// loader's message (the background's first). `afterBackground`, when given, runs on this
+// thread once the background is read, while the texture may still be: what it makes fresh
+// costs no wall time of its own.
+InputPictures LoadInputPictures(const Options& options,
+                                const std::function<void(const Picture& background)>& afterBackground = {});
 
 // Step 2 is RenderView (render/render_view.h) with the options' parameters.
 

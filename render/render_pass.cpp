@@ -95,6 +95,7 @@ void Pass(TDraw3D& view, const Picture& texture, int width, int height, const Pi
 }  // namespace
 
 void CopyBackgroundToView(Picture& view, const Picture& background) {
+    if (&view == &background) return;  // the background read straight into the view
     const int columns = std::min(view.Width(), background.Width());
     for (int y = 0; y < view.Height(); ++y) {
         std::uint8_t* to = view.ScanLine(y);

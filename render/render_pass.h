@@ -49,9 +49,10 @@ void RenderPass(TDraw3D& view, const Picture& texture, int width, int height, co
                 RenderHost& host, RenderCounts& counts, TexelObserver& observer);
 
 // The start of every pass, forward and inverse: the background into the view picture (white
-// beside a narrower one), then the set-up of the view state for a width x height texture: the
-// window, the view, the light in radians and its vector, the angles' steps. An empty texture
-// raises once the state is set up.
+// beside a narrower one; nothing to do when the background is the view picture itself), then
+// the set-up of the view state for a width x height texture: the window, the view, the light
+// in radians and its vector, the angles' steps. An empty texture raises once the state is set
+// up.
 void CopyBackgroundToView(Picture& view, const Picture& background);
 void SetUpPass(TDraw3D& view, int width, int height);
 
