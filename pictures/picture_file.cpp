@@ -1,10 +1,13 @@
 #include "pictures/picture_file.h"
 
 #include <algorithm>
+#include <exception>
 #include <new>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "numeric/error.h"
@@ -17,6 +20,41 @@ namespace terrella {
 PictureDecoders StandardDecoders() { return {DecodeBitmap, DecodePng, nullptr}; }
 
 namespace {
+
+// Reads rows of `rowBytes` each from `offset` on; returns how many bytes were read. A large
+// read is mostly the kernel making the picture's fresh pages, which a second CPU does as fast:
+// its second half is read on a thread of its own.
+std::size_t ReadRows(const InputFile& file, std::size_t offset, std::span<const std::span<std::uint8_t>> rows,
+                     std::size_t rowBytes) {
+    constexpr std::size_t kLargeRead = std::size_t(4) << 20;
+    const std::size_t half = rows.size() / 2, firstBytes = half * rowBytes;
+    if (rows.size() * rowBytes < kLargeRead) return file.ReadAt(offset, rows);
+    std::size_t secondRead = 0;
+    std::exception_ptr secondFailed;
+    const auto readSecond = [&] {
+        try {
+            secondRead = file.ReadAt(offset + firstBytes, rows.subspan(half));
+        } catch (...) {
+            secondFailed = std::current_exception();
+        }
+    };
+    std::thread other;
+    try {
+        other = std::thread(readSecond);
+    } catch (const std::system_error&) {
+        return file.ReadAt(offset, rows);  // no thread to be had: all on this one
+    }
+    std::size_t firstRead = 0;
+    try {
+        firstRead = file.ReadAt(offset, rows.first(half));
+    } catch (...) {
+        other.join();
+        throw;
+    }
+    other.join();
+    if (secondFailed) std::rethrow_exception(secondFailed);
+    return firstRead + secondRead;  // a file that ends in the first half has no second
+}
 
 // A bitmap whose rows are the picture's own layout is read straight into the picture, bottom-up
 // files filling from the last row: no copy of the file in memory, no second copy of the rows.
@@ -32,7 +70,7 @@ std::optional<Picture> ReadPlainBitmap(const InputFile& file) {
     for (int r = 0; r < rows->rows; ++r)
         parts[std::size_t(r)] = std::span(picture.ScanLine(rows->PictureRow(r)), rows->rowBytes);
     const std::size_t wanted = rows->rowBytes * std::size_t(rows->rows);
-    if (file.ReadAt(rows->start, parts) != wanted) throw Error(kStreamReadError);
+    if (ReadRows(file, rows->start, parts, rows->rowBytes) != wanted) throw Error(kStreamReadError);
     WhitenRowPadding(picture);
     return picture;
 }

@@ -300,8 +300,9 @@ std::variant<Picture, std::string> DecodedBytes(const std::string& name, const B
 
 // A bitmap whose rows are read from the file straight into the picture gives what its bytes
 // give in memory, picture or message, whatever its headers say: bottom-up and top-down, rows
-// padded or not, more rows than one read call takes, a gap or an offset inside the headers,
-// other headers, a file cut off or longer, depths the plain reading leaves to the decoder.
+// padded or not, more rows than one read call takes, rows enough to be read in two halves at
+// once, a gap or an offset inside the headers, other headers, a file cut off or longer,
+// depths the plain reading leaves to the decoder.
 TEST_F(PictureFileTest, ABitmapReadFromItsFileGivesWhatItsBytesGive) {
     const Bytes plain = MakeBmp(5, 3, 24, Pattern);
     const std::vector<std::pair<const char*, Bytes>> cases = {
@@ -312,6 +313,8 @@ TEST_F(PictureFileTest, ABitmapReadFromItsFileGivesWhatItsBytesGive) {
         {"Unpadded", MakeBmp(4, 3, 24, Pattern)},
         {"Tall", MakeBmp(3, 2100, 24, RowNumber)},
         {"TallTopDown", MakeBmp(2, 2049, 24, RowNumber, true)},
+        {"Large", MakeBmp(1000, 1500, 24, RowNumber)},  // 4.5 MB of rows
+        {"LargePaddedTopDownOddRows", MakeBmp(1001, 1401, 24, RowNumber, true)},
         {"Gap", WithGap(plain, 7)},
         {"OffsetInsideHeaders", Patched(plain, 10, 20, 4)},
         {"OffsetPastTheEnd", Patched(plain, 10, 5000, 4)},
