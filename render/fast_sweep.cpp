@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -93,8 +94,10 @@ public:
     // buffers until their row's turn.
     void StartWorker() {
         const std::size_t longitudes = std::size_t(kernel_.Longitudes());
-        writes_.resize(std::size_t(kRefreshRows) * longitudes);
-        for (int i = 0; i < kRefreshRows; ++i) rows_[i].writes = writes_.data() + std::size_t(i) * longitudes;
+        // Left unwritten: a row's buffer is written before it is read, and only as far as it
+        // is used, so fresh pages are made only for writes that happen, on the thread making them.
+        writes_.reset(new PixelWrite[std::size_t(kRefreshRows) * longitudes]);
+        for (int i = 0; i < kRefreshRows; ++i) rows_[i].writes = writes_.get() + std::size_t(i) * longitudes;
         workerCandidates_.resize(longitudes);
         worker_ = std::thread(&FastSweep::WorkerLoop, this);
     }
@@ -127,7 +130,7 @@ private:
     // The band of rows between two refreshes (at most 50).
     RowWork rows_[kRefreshRows];
     std::atomic<int> bandSize_{0};
-    std::vector<PixelWrite> writes_;
+    std::unique_ptr<PixelWrite[]> writes_;
     std::uint8_t* bits_ = nullptr;
 
     // The extra thread.
