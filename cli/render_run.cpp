@@ -179,7 +179,8 @@ int RunRender(const Options& options, std::FILE* err) {
             });
         } catch (...) {
             // The parameters are read even when a picture fails to load, so that the state
-            // file shows them; a parameter that raises reports its own message instead.
+            // file shows them; a parameter that raises reports its own message instead. The
+            // view picture is white then, whichever picture failed.
             if (view.ViewPicture.Empty()) view.InitPicture(kViewWidth, kViewHeight);
             ReadParameters(view, options.parameters);
             throw;
