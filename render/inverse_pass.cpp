@@ -80,14 +80,18 @@ struct NearestAxis {
         perStep = std::isfinite(1 / step) ? 1 / step : 0;
         last = double(cells.size() - 1);
     }
-    // The cell holding `a`, and whether `a` lies inside it (NaN never does).
-    const Cell& Find(double a, bool& inside) const {
-        double guess = (a - start) * perStep + 0.5;
-        guess = guess > 0 ? guess : 0;
-        guess = guess < last ? guess : last;
-        const Cell& cell = cells[std::size_t(int(guess))];
-        inside = (a > cell.lower) & (a < cell.upper);
-        return cell;
+    // The cells guessed for two angles, and a mask of the lanes whose angle lies inside its
+    // cell (NaN never does).
+    __m128d Find(__m128d a, const Cell*& first, const Cell*& second) const {
+        __m128d guess =
+            _mm_add_pd(_mm_mul_pd(_mm_sub_pd(a, _mm_set1_pd(start)), _mm_set1_pd(perStep)), _mm_set1_pd(0.5));
+        // max and min take their second operand where the first is NaN: a NaN guess takes 0.
+        guess = _mm_min_pd(_mm_max_pd(guess, _mm_setzero_pd()), _mm_set1_pd(last));
+        const __m128i index = _mm_cvttpd_epi32(guess);
+        first = &cells[std::size_t(_mm_cvtsi128_si32(index))];
+        second = &cells[std::size_t(_mm_cvtsi128_si32(_mm_srli_si128(index, 4)))];
+        const __m128d one = _mm_loadu_pd(&first->lower), two = _mm_loadu_pd(&second->lower);
+        return _mm_and_pd(_mm_cmpgt_pd(a, _mm_unpacklo_pd(one, two)), _mm_cmplt_pd(a, _mm_unpackhi_pd(one, two)));
     }
 };
 
@@ -99,9 +103,9 @@ struct FastPlace {
     bool exact = false;
 };
 
-// The texels a pixel takes, as the first round of a row finds them: the nearest one's address,
-// or the four's (in FilteredTexel's order), the weights and how near a rounding edge a
-// blended channel may lie.
+// The bilinear filter's texels of a pixel, as the first round of a row finds them: the four's
+// addresses (in FilteredTexel's order), the weights and how near a rounding edge a blended
+// channel may lie.
 struct FastTexels {
     const std::uint8_t* at[4];
     double wx, wy, edge;
@@ -193,14 +197,20 @@ struct FastInverse {
         nearestLat.start = lat.start;
     }
 
-    // The nearest texel's address at P from the fast angles; null where the steps as written
-    // must decide: at a pole, where the longitude has no meaning, or near an edge.
-    const std::uint8_t* NearestTexel(double px, double py, double phi, double theta) const {
-        bool alongInside, acrossInside;
-        const NearestAxis::Cell& along = nearestLon.Find(phi, alongInside);
-        const NearestAxis::Cell& across = nearestLat.Find(theta, acrossInside);
-        const bool sure = alongInside & acrossInside & (std::fabs(px) + std::fabs(py) >= 1e-300);
-        return sure ? reinterpret_cast<const std::uint8_t*>(across.at) + along.at : nullptr;
+    // The nearest texels' addresses of two neighbouring pixels from the fast angles, null where
+    // the steps as written must decide: outside the disc (`inside`, movemask bits), at a pole,
+    // where the longitude has no meaning, or near an edge.
+    void NearestTexels(const double* x, const double* y, const double* phi, const double* theta, int inside,
+                       const std::uint8_t** two) const {
+        const NearestAxis::Cell *along0, *along1, *across0, *across1;
+        const __m128d alongInside = nearestLon.Find(_mm_load_pd(phi), along0, along1);
+        const __m128d acrossInside = nearestLat.Find(_mm_load_pd(theta), across0, across1);
+        const __m128d sign = _mm_set1_pd(-0.0);
+        const __m128d size = _mm_add_pd(_mm_andnot_pd(sign, _mm_load_pd(x)), _mm_andnot_pd(sign, _mm_load_pd(y)));
+        const int sure = inside & _mm_movemask_pd(_mm_and_pd(_mm_and_pd(alongInside, acrossInside),
+                                                             _mm_cmpge_pd(size, _mm_set1_pd(1e-300))));
+        two[0] = reinterpret_cast<const std::uint8_t*>((across0->at + along0->at) & -std::intptr_t(sure & 1));
+        two[1] = reinterpret_cast<const std::uint8_t*>((across1->at + along1->at) & -std::intptr_t(sure >> 1));
     }
 
     // Step 5's place at P from the fast angles, for the bilinear filter; exact where the steps as written must decide:
@@ -264,10 +274,6 @@ struct FastInverse {
     // rounding edge.
     bool Colour(const FastTexels& texels, terrella::Colour& colour) const {
         const std::uint8_t* const* at = texels.at;
-        if (filter == TextureFilter::Nearest) {
-            colour = {at[0][2], at[0][1], at[0][0]};
-            return true;
-        }
         // Adding and taking away 1.5 · 2^52 rounds a channel (0 to 255) to the nearest
         // integer, a tie to the even one, as nearbyint does, without a branch: the channels'
         // roundings go either way at random, and a branch would guess wrong half the time.
@@ -324,47 +330,63 @@ void InversePass(TDraw3D& view, const Picture& texture, int width, int height, c
         FastTexels texels;
     };
     Pending pending[RowPoints::kStretch];
+    // The nearest texel of each pixel of the stretch, null where the steps decide.
+    alignas(16) const std::uint8_t* nearestTexel[RowPoints::kStretch + 1];
     for (int r = 0; r < view.ViewPicture.Height(); ++r) {
         const double y = frame.PlaneY(r);
         if (!(y * y <= 4)) continue;
         int first, end;
         DiscColumns(frame, y, viewWidth, first, end);
         std::uint8_t* line = view.ViewPicture.ScanLine(r);
+        // The colour of the pixel at stretch index k, from its texel's colour: shaded and written.
+        const auto finish = [&](int from, int k, Colour colour) {
+            if (!FinishShadeFast(points.shading[k], colour.red, colour.green, colour.blue)) {
+                TVector toCentre, toEye;
+                const TVector p{points.x[k], points.y[k], points.z[k]};
+                ShadeExact(p, view.Eye, view.Light, colour.red, colour.green, colour.blue, toCentre, toEye);
+            }
+            std::uint8_t* out = line + 3 * (from + k);
+            out[0] = colour.blue;
+            out[1] = colour.green;
+            out[2] = colour.red;
+        };
+        const auto exactTexel = [&](int k) {
+            const TVector p{points.x[k], points.y[k], points.z[k]};
+            const TexelPlace place = PlaceOf(*angles, LongitudeOf(p), LatitudeOf(p));
+            return FilteredTexel(texture, height, *angles, place, filter);
+        };
         for (int from = first; from <= end; from += RowPoints::kStretch) {
             const int to = std::min(end, from + RowPoints::kStretch - 1);
             points.Fill(frame, fast.shading, y, from, to);
+            if (nearest) {
+                for (int k = 0; k <= to - from; k += 2) {
+                    const int inside = int(points.inside[k]) | int(points.inside[k + 1]) << 1;
+                    fast.NearestTexels(&points.x[k], &points.y[k], &points.phi[k], &points.theta[k], inside,
+                                       &nearestTexel[k]);
+                    __builtin_prefetch(nearestTexel[k]);
+                    __builtin_prefetch(nearestTexel[k + 1]);
+                }
+                for (int k = 0; k <= to - from; ++k) {
+                    if (!points.inside[k]) continue;
+                    const std::uint8_t* texel = nearestTexel[k];
+                    finish(from, k, texel ? Colour{texel[2], texel[1], texel[0]} : exactTexel(k));
+                }
+                continue;
+            }
             int count = 0;
             for (int k = 0; k <= to - from; ++k) {
                 if (!points.inside[k]) continue;
                 Pending& next = pending[count++];
                 next.index = k;
-                if (nearest) {
-                    next.texels.at[0] = fast.NearestTexel(points.x[k], points.y[k], points.phi[k], points.theta[k]);
-                    __builtin_prefetch(next.texels.at[0]);
-                    next.exact = next.texels.at[0] == nullptr;
-                } else {
-                    const TVector p{points.x[k], points.y[k], points.z[k]};
-                    const FastPlace place = fast.Place(p, points.phi[k], points.theta[k]);
-                    next.exact = place.exact || !fast.Texels(place, next.texels);
-                }
+                const TVector p{points.x[k], points.y[k], points.z[k]};
+                const FastPlace place = fast.Place(p, points.phi[k], points.theta[k]);
+                next.exact = place.exact || !fast.Texels(place, next.texels);
             }
             for (int n = 0; n < count; ++n) {
                 const Pending& pixel = pending[n];
-                const int k = pixel.index;
-                const TVector p{points.x[k], points.y[k], points.z[k]};
                 Colour colour;
-                if (pixel.exact || !fast.Colour(pixel.texels, colour)) {
-                    const TexelPlace place = PlaceOf(*angles, LongitudeOf(p), LatitudeOf(p));
-                    colour = FilteredTexel(texture, height, *angles, place, filter);
-                }
-                if (!FinishShadeFast(points.shading[k], colour.red, colour.green, colour.blue)) {
-                    TVector toCentre, toEye;
-                    ShadeExact(p, view.Eye, view.Light, colour.red, colour.green, colour.blue, toCentre, toEye);
-                }
-                const int c = from + k;
-                line[3 * c] = colour.blue;
-                line[3 * c + 1] = colour.green;
-                line[3 * c + 2] = colour.red;
+                if (pixel.exact || !fast.Colour(pixel.texels, colour)) colour = exactTexel(pixel.index);
+                finish(from, pixel.index, colour);
             }
         }
     }
