@@ -70,9 +70,10 @@ struct BilinearAxis {
         const __m128d guess =
             _mm_add_pd(_mm_mul_pd(_mm_sub_pd(a, _mm_set1_pd(start)), _mm_set1_pd(perStep)), _mm_set1_pd(shift));
         // max and min take their second operand where the first is NaN: a NaN guess takes 0.
-        const __m128i index = _mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(guess, _mm_setzero_pd()), _mm_set1_pd(last)));
-        first = &cells[std::size_t(_mm_cvtsi128_si32(index))];
-        second = &cells[std::size_t(_mm_cvtsi128_si32(_mm_srli_si128(index, 4)))];
+        int one, two;
+        TruncatePair(_mm_min_pd(_mm_max_pd(guess, _mm_setzero_pd()), _mm_set1_pd(last)), one, two);
+        first = &cells[std::size_t(one)];
+        second = &cells[std::size_t(two)];
         const __m128d edges1 = _mm_loadu_pd(&first->lower), edges2 = _mm_loadu_pd(&second->lower);
         const __m128d weight1 = _mm_loadu_pd(&first->base), weight2 = _mm_loadu_pd(&second->base);
         const __m128d lower = _mm_unpacklo_pd(edges1, edges2), upper = _mm_unpackhi_pd(edges1, edges2);
@@ -120,12 +121,13 @@ struct NearestAxis {
         __m128d guess =
             _mm_add_pd(_mm_mul_pd(_mm_sub_pd(a, _mm_set1_pd(start)), _mm_set1_pd(perStep)), _mm_set1_pd(0.5));
         // max and min take their second operand where the first is NaN: a NaN guess takes 0.
-        guess = _mm_min_pd(_mm_max_pd(guess, _mm_setzero_pd()), _mm_set1_pd(last));
-        const __m128i index = _mm_cvttpd_epi32(guess);
-        first = &cells[std::size_t(_mm_cvtsi128_si32(index))];
-        second = &cells[std::size_t(_mm_cvtsi128_si32(_mm_srli_si128(index, 4)))];
-        const __m128d one = _mm_loadu_pd(&first->lower), two = _mm_loadu_pd(&second->lower);
-        return _mm_and_pd(_mm_cmpgt_pd(a, _mm_unpacklo_pd(one, two)), _mm_cmplt_pd(a, _mm_unpackhi_pd(one, two)));
+        int one, two;
+        TruncatePair(_mm_min_pd(_mm_max_pd(guess, _mm_setzero_pd()), _mm_set1_pd(last)), one, two);
+        first = &cells[std::size_t(one)];
+        second = &cells[std::size_t(two)];
+        const __m128d edges1 = _mm_loadu_pd(&first->lower), edges2 = _mm_loadu_pd(&second->lower);
+        return _mm_and_pd(_mm_cmpgt_pd(a, _mm_unpacklo_pd(edges1, edges2)),
+                          _mm_cmplt_pd(a, _mm_unpackhi_pd(edges1, edges2)));
     }
 };
 
