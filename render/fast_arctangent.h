@@ -10,9 +10,6 @@
 
 namespace terrella {
 
-// atan of t in [0, 1] from its cubic Taylor polynomial about the nearest c = k/256, whose
-// coefficients a table holds: |t - c| <= 1/512, and the fourth derivative of atan stays below
-// 12 in size, so the remainder is below 12/24 · 512^-4 < 1e-11. No division but t's own.
 // Two lanes, each in [0, 2^31), truncated to integers. One conversion a lane: the page's
 // compiler has no instruction for SSE2's two-lane conversion and calls the library per lane.
 inline void TruncatePair(__m128d v, int& first, int& second) {
@@ -20,6 +17,9 @@ inline void TruncatePair(__m128d v, int& first, int& second) {
     second = int(_mm_cvtsd_f64(_mm_unpackhi_pd(v, v)));
 }
 
+// atan of t in [0, 1] from its cubic Taylor polynomial about the nearest c = k/256, whose
+// coefficients a table holds: |t - c| <= 1/512, and the fourth derivative of atan stays below
+// 12 in size, so the remainder is below 12/24 · 512^-4 < 1e-11. No division but t's own.
 class FastArcTangent {
 public:
     static constexpr double kHalfPi = 1.5707963267948966;

@@ -140,10 +140,7 @@ struct FastTexels {
 };
 
 struct FastInverse {
-    const Picture& texture;
-    int height;
     const SweepTables& angles;
-    TextureFilter filter;
     Edges lonEdges, latEdges;
     BilinearAxis lon, lat;
     NearestAxis nearestLon, nearestLat;
@@ -151,7 +148,7 @@ struct FastInverse {
 
     FastInverse(const TDraw3D& view, const Picture& texture, int height, const SweepTables& angles,
                 TextureFilter filter)
-        : texture(texture), height(height), angles(angles), filter(filter) {
+        : angles(angles) {
         const int n = angles.longitudes, rows = int(angles.theta.size());
         for (int j = 0; j < n; ++j)
             lonEdges.Add(angles.phi[std::size_t(j)],
