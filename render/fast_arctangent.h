@@ -10,6 +10,13 @@
 
 namespace terrella {
 
+// Two lanes, each in [0, 2^31), truncated to integers. One conversion a lane: the page's
+// compiler has no instruction for SSE2's two-lane conversion and calls the library per lane.
+inline void TruncatePair(__m128d v, int& first, int& second) {
+    first = int(_mm_cvtsd_f64(v));
+    second = int(_mm_cvtsd_f64(_mm_unpackhi_pd(v, v)));
+}
+
 // atan of t in [0, 1] from its cubic Taylor polynomial about the nearest c = k/256, whose
 // coefficients a table holds: |t - c| <= 1/512, and the fourth derivative of atan stays below
 // 12 in size, so the remainder is below 12/24 · 512^-4 < 1e-11. No division but t's own.
@@ -34,10 +41,11 @@ public:
         const __m128d steep = _mm_cmpgt_pd(ay, ax);
         // min / max is ay / ax or, where steep, ax / ay; a lane of 0 / 0 (NaN) takes 1.
         const __m128d t = _mm_min_pd(_mm_div_pd(_mm_min_pd(ax, ay), _mm_max_pd(ax, ay)), _mm_set1_pd(1.0));
-        const __m128i k = _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(t, _mm_set1_pd(kSteps)), _mm_set1_pd(0.5)));
-        const __m128d h = _mm_sub_pd(t, _mm_mul_pd(_mm_cvtepi32_pd(k), _mm_set1_pd(1.0 / kSteps)));
-        const Coefficients& first = at_[_mm_cvtsi128_si32(k)];
-        const Coefficients& second = at_[_mm_cvtsi128_si32(_mm_srli_si128(k, 4))];
+        int k0, k1;
+        TruncatePair(_mm_add_pd(_mm_mul_pd(t, _mm_set1_pd(kSteps)), _mm_set1_pd(0.5)), k0, k1);
+        const __m128d h = _mm_sub_pd(t, _mm_mul_pd(_mm_set_pd(k1, k0), _mm_set1_pd(1.0 / kSteps)));
+        const Coefficients& first = at_[k0];
+        const Coefficients& second = at_[k1];
         const __m128d f01 = _mm_load_pd(&first.a0), s01 = _mm_load_pd(&second.a0);
         const __m128d f23 = _mm_load_pd(&first.a2), s23 = _mm_load_pd(&second.a2);
         const __m128d a0 = _mm_unpacklo_pd(f01, s01), a1 = _mm_unpackhi_pd(f01, s01);
