@@ -138,33 +138,39 @@ TEST(InverseDifferential, FullSizeTextureWithThePanelDefaults) {
     EXPECT_TRUE(Compare(scene));
 }
 
-// Angles on the middle between two texels' angles, where the nearest texel is decided by a tie:
-// with the window -2.5 to 2.5 on a 64 x 48 view, column 32 and row 24 have x = 0 and y = 0, so
-// the pixel there sees the view's own longitude and latitude, set on a middle. The pass's quick
-// tests must leave such angles to the steps as written.
-TEST(InverseDifferential, AnglesOnTheMiddleBetweenTexels) {
+// Angles on the middle between two texels' angles, where the nearest texel is decided by a tie,
+// and on a texel's own angle, where one bilinear interval ends and the next begins: with the
+// window -2.5 to 2.5 on a 64 x 48 view, column 32 and row 24 have x = 0 and y = 0, so the pixel
+// there sees the view's own longitude and latitude, set on such an angle. The pass's quick tests
+// must leave such angles to the steps as written.
+TEST(InverseDifferential, AnglesOnTheMiddleBetweenTexelsAndOnTexels) {
     RandomScenes random(1216);
     for (const int w : {9, 17, 361}) {
         for (const int h : {9, 13}) {
-            for (int j = 0; j < w - 1; j += (w - 1) / 8) {
-                const int i = j % (h - 1);
-                InverseScene scene;
-                scene.inputs.InitPicture(64, 48);
-                ParameterTexts texts;
-                texts.X1 = "-2.5";
-                texts.X2 = "2.5";
-                texts.Y1 = "-1.875";
-                texts.AlfaView = std::to_string((j + 0.5) * 360.0 / (w - 1));
-                texts.BetaView = std::to_string(-90 + (i + 0.5) * 180.0 / (h - 1));
-                ReadParameters(scene.inputs, texts);
-                scene.texture = random.Texture(w, h);
-                scene.width = w;
-                scene.height = h;
-                scene.background = random.Noise(64, 48);
-                scene.description =
-                    std::to_string(w) + " x " + std::to_string(h) + ", view " + texts.AlfaView + " " + texts.BetaView;
-                EXPECT_TRUE(Compare(scene));
-                if (HasFailure()) return;
+            for (const bool middle : {true, false}) {
+                for (int j = 0; j < w - 1; j += (w - 1) / 8) {
+                    // In texel steps: a middle, or a texel's own angle (longitude 0 is given as
+                    // 360; the view from a pole or from the equator is refused).
+                    const double column = middle ? j + 0.5 : j + 1, row = middle ? j % (h - 1) + 0.5 : 1 + j % (h - 2);
+                    if (2 * row == h - 1) continue;
+                    InverseScene scene;
+                    scene.inputs.InitPicture(64, 48);
+                    ParameterTexts texts;
+                    texts.X1 = "-2.5";
+                    texts.X2 = "2.5";
+                    texts.Y1 = "-1.875";
+                    texts.AlfaView = std::to_string(column * 360.0 / (w - 1));
+                    texts.BetaView = std::to_string(-90 + row * 180.0 / (h - 1));
+                    ReadParameters(scene.inputs, texts);
+                    scene.texture = random.Texture(w, h);
+                    scene.width = w;
+                    scene.height = h;
+                    scene.background = random.Noise(64, 48);
+                    scene.description = std::to_string(w) + " x " + std::to_string(h) + ", view " + texts.AlfaView +
+                                        " " + texts.BetaView;
+                    EXPECT_TRUE(Compare(scene)) << scene.description;
+                    if (HasFailure()) return;
+                }
             }
         }
     }
