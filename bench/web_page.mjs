@@ -18,7 +18,10 @@ const DRAG_SECONDS = Number(process.env.DRAG_SECONDS || 5);
 const WARM_SECONDS = Number(process.env.WARM_SECONDS || 10); // at most, until the second worker draws
 const LONG_TASK_MS = 50;
 const DETAIL = Number(process.env.DETAIL || 4); // events named for each long task
-const CATEGORIES = ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'toplevel', 'v8', 'v8.execute', 'blink'];
+const CATEGORIES = (
+  process.env.CATEGORIES ||
+  'devtools.timeline,disabled-by-default-devtools.timeline,toplevel,v8,v8.execute,blink,v8.wasm,disabled-by-default-v8.compile,cc,disabled-by-default-v8.gc'
+).split(',');
 
 // A trace event's processor time in microseconds (its wall time where the trace lacks it).
 const cpu = (event) => event.tdur ?? event.dur;

@@ -97,12 +97,15 @@ async function main() {
 
   const answers = await fetched;
   answers.forEach(({ name, failed }) => failed && sampleFailed(name, failed));
-  pass = created;
   // Each shipped picture as the worker loaded it: {name, bytes, digest}.
   const shipped = Object.fromEntries(answers.map(({ slot, name, failed, error, bytes, digest }) => [slot, failed || error ? null : { name, bytes, digest }]));
-  const scenes = createScenes({ core, fields, link, pass, inspector, shipped, showError });
+  const scenes = createScenes({ core, fields, link, pass: created, inspector, shipped, showError });
   const address = createAddress(core, link, scenes);
   attachSceneControls(core, scenes, address);
+  // The core's first calls for the scenes compile their code on this thread: a task of its
+  // own. "Start" is taken from here on in the same task as the arrival's pass.
+  await breathe();
+  pass = created;
   note('ready', true);
   on('passended', ({ error }) => error || showLoading(''));
   // The globe on arrival, drawn as "Start" draws it: the view its address (or the last

@@ -5,6 +5,15 @@ import { note } from './status.js';
 const FORMS = { texture: document.getElementById('FormOfTexture'), background: document.getElementById('FormOfBackGround') };
 
 export function createPictureForms(link, showError) {
+  // Each form's canvas drawn by a worker of its own (preview_worker.js), which keeps it for
+  // good; the render worker may be replaced.
+  const previews = new Worker(new URL('preview_worker.js', import.meta.url), { type: 'module' });
+  previews.onerror = (event) => showError(event.message || 'The pictures could not be shown');
+  for (const [slot, figure] of Object.entries(FORMS)) {
+    const canvas = figure.querySelector('canvas').transferControlToOffscreen();
+    previews.postMessage({ slot, canvas }, [canvas]);
+  }
+
   link.on('loaded', ({ slot, name, error, failed, quiet, width, height, bitmap }) => {
     if (error) {
       showError(error);
@@ -12,10 +21,8 @@ export function createPictureForms(link, showError) {
     }
     if (quiet || failed) return; // a reload into a fresh worker: shown already; or no file
     const canvas = FORMS[slot].querySelector('canvas');
-    canvas.width = width;
-    canvas.height = height;
-    // The worker's bitmap is shown as it is: no pixel passes through the page's thread.
-    if (bitmap) canvas.getContext('bitmaprenderer').transferFromImageBitmap(bitmap);
+    // The worker's bitmap is passed on as it is: no pixel passes through the page's thread.
+    previews.postMessage({ slot, width, height, bitmap }, bitmap ? [bitmap] : []);
     canvas.title = name;
     canvas.setAttribute('aria-label', `${slot === 'texture' ? 'Texture' : 'Background'}: ${name}, ${width} × ${height} pixels`);
     note(slot, name);

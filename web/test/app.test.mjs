@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import fs from 'node:fs';
-import { defaults, loadCore, renderNative, samples, webDir, decodePng } from './support.mjs';
+import { defaults, loadCore, renderNative, samples, webDir, decodePng, pngOf, randomRgb } from './support.mjs';
 import { loadPicture } from '../page/picture_files.js';
 import { axeViolations, canvasPixels, countAbove, counted, differingBytes, launch, mark, openPage, previewPixels, serve, shownTexts } from './browser.mjs';
 
@@ -520,6 +520,40 @@ test('the pictures are shown as the core holds them, each pixel, and only the wo
       assert.equal(differingBytes(shown.rgba, session.rgba('texture')), 0, file);
       session.delete();
     }
+  } finally {
+    await page.context().close();
+  }
+});
+
+// The forms' canvases are drawn by a worker that outlives the render worker: "Start" during a
+// pass replaces the render worker, and a picture loaded after that must still reach its form.
+test('a picture loaded after "Start" replaced the render worker is shown in its form, each pixel', async () => {
+  const page = await arrive(SCREENS[0]);
+  try {
+    const passes = await counted(page, 'passes');
+    // The second press lands while the first's pass runs: a fresh render worker draws.
+    await page.evaluate(() => {
+      const start = document.getElementById('Start_Button');
+      start.click();
+      start.click();
+    });
+    await countAbove(page, 'passes', passes);
+    const [width, height] = [256, 128];
+    const bytes = pngOf(width, height, randomRgb(width, height, 23));
+    await page.setInputFiles('#FormOfTexture input[type=file]', { name: 'own.png', mimeType: 'image/png', buffer: Buffer.from(bytes) });
+    await page.waitForFunction(() => document.body.dataset.texture === 'own.png');
+    await page.waitForFunction(
+      ([w, h]) => {
+        const shown = document.querySelector('#FormOfTexture canvas');
+        return shown.width === w && shown.height === h;
+      },
+      [width, height],
+    );
+    const session = new core.Session();
+    assert.equal(loadPicture(core, session, 'texture', 'own.png', bytes, decodePng), '');
+    const shown = await previewPixels(page, 'FormOfTexture');
+    assert.equal(differingBytes(shown.rgba, session.rgba('texture')), 0);
+    session.delete();
   } finally {
     await page.context().close();
   }
