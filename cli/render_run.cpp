@@ -3,16 +3,14 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <exception>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <system_error>
-#include <thread>
 
 #include "cli/state_inspection.h"
 #include "cli/terminal_bar.h"
 #include "numeric/error.h"
+#include "pictures/both_at_once.h"
 #include "pictures/picture_file.h"
 #include "pictures/whole_file.h"
 #include "render/compare.h"
@@ -75,35 +73,14 @@ std::string StateJson(const TDraw3D& v, const RenderCounts& counts, const std::s
 InputPictures LoadInputPictures(const Options& options,
                                 const std::function<void(const Picture& background)>& afterBackground) {
     InputPictures pictures;
-    // The texture on a second thread while this one reads the background: most of a load is
-    // the kernel copying the file and making fresh pages, which two CPUs do at once. The
-    // background's message still comes first, as when the two are read one after the other.
-    std::exception_ptr textureFailed;
-    const auto loadTexture = [&] {
-        try {
-            LoadPicture(options.texture, pictures.texture, kTexture);
-        } catch (...) {
-            textureFailed = std::current_exception();
-        }
-    };
-    std::thread other;
-    try {
-        other = std::thread(loadTexture);
-    } catch (const std::system_error&) {
-        // No thread to be had: the texture after the background.
-    }
-    try {
-        LoadPicture(options.background, pictures.background, BackgroundFor(kViewWidth, kViewHeight));
-        if (afterBackground) afterBackground(pictures.background);
-    } catch (...) {
-        if (other.joinable()) other.join();
-        throw;
-    }
-    if (other.joinable())
-        other.join();
-    else
-        loadTexture();
-    if (textureFailed) std::rethrow_exception(textureFailed);
+    // The texture beside the background; the background's message still comes first, as when
+    // the two are read one after the other.
+    BothAtOnce(
+        [&] {
+            LoadPicture(options.background, pictures.background, BackgroundFor(kViewWidth, kViewHeight));
+            if (afterBackground) afterBackground(pictures.background);
+        },
+        [&] { LoadPicture(options.texture, pictures.texture, kTexture); });
     return pictures;
 }
 

@@ -8,11 +8,10 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "numeric/error.h"
+#include "pictures/both_at_once.h"
 #include "pictures/picture_rules.h"
 
 namespace terrella {
@@ -134,15 +133,8 @@ bool Deflate(const Picture& picture, ImageData& data) {
         DeflateHalf(picture, 0, picture.Height(), true, data.bottom);
         return data.bottom.done;
     }
-    const auto top = [&] { DeflateHalf(picture, 0, middle, false, data.top); };
-    std::thread other;
-    try {
-        other = std::thread(top);
-    } catch (const std::system_error&) {
-        top();  // no thread to be had: one half after the other
-    }
-    DeflateHalf(picture, middle, picture.Height(), true, data.bottom);
-    if (other.joinable()) other.join();
+    BothAtOnce([&] { DeflateHalf(picture, middle, picture.Height(), true, data.bottom); },
+               [&] { DeflateHalf(picture, 0, middle, false, data.top); });
     return data.top.done && data.bottom.done;
 }
 

@@ -1,17 +1,15 @@
 #include "pictures/picture_file.h"
 
 #include <algorithm>
-#include <exception>
 #include <new>
 #include <optional>
 #include <span>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "numeric/error.h"
 #include "pictures/bitmap_decoder.h"
+#include "pictures/both_at_once.h"
 #include "pictures/picture_encoding.h"
 #include "pictures/whole_file.h"
 
@@ -22,37 +20,15 @@ PictureDecoders StandardDecoders() { return {DecodeBitmap, DecodePng, nullptr}; 
 namespace {
 
 // Reads rows of `rowBytes` each from `offset` on; returns how many bytes were read. A large
-// read is mostly the kernel making the picture's fresh pages, which a second CPU does as fast:
-// its second half is read on a thread of its own.
+// read's second half is read beside its first.
 std::size_t ReadRows(const InputFile& file, std::size_t offset, std::span<const std::span<std::uint8_t>> rows,
                      std::size_t rowBytes) {
     constexpr std::size_t kLargeRead = std::size_t(4) << 20;
-    const std::size_t half = rows.size() / 2, firstBytes = half * rowBytes;
     if (rows.size() * rowBytes < kLargeRead) return file.ReadAt(offset, rows);
-    std::size_t secondRead = 0;
-    std::exception_ptr secondFailed;
-    const auto readSecond = [&] {
-        try {
-            secondRead = file.ReadAt(offset + firstBytes, rows.subspan(half));
-        } catch (...) {
-            secondFailed = std::current_exception();
-        }
-    };
-    std::thread other;
-    try {
-        other = std::thread(readSecond);
-    } catch (const std::system_error&) {
-        return file.ReadAt(offset, rows);  // no thread to be had: all on this one
-    }
-    std::size_t firstRead = 0;
-    try {
-        firstRead = file.ReadAt(offset, rows.first(half));
-    } catch (...) {
-        other.join();
-        throw;
-    }
-    other.join();
-    if (secondFailed) std::rethrow_exception(secondFailed);
+    const std::size_t half = rows.size() / 2;
+    std::size_t firstRead = 0, secondRead = 0;
+    BothAtOnce([&] { firstRead = file.ReadAt(offset, rows.first(half)); },
+               [&] { secondRead = file.ReadAt(offset + half * rowBytes, rows.subspan(half)); });
     return firstRead + secondRead;  // a file that ends in the first half has no second
 }
 
