@@ -316,20 +316,22 @@ async function longDrag(from, moves) {
 }
 
 test("a drag's frames come from both workers, and its last is what terrella-render draws", async () => {
-  // The second worker is made at the first press and then loads both pictures, which on a busy
-  // machine can outlast a drag: short drags come first until it has drawn a frame.
-  const second = async () => Number((await page.evaluate(() => document.body.dataset.secondFrames)) || 0);
-  for (const until = Date.now() + 90000; (await second()) === 0 && Date.now() < until;) await longDrag([400, 400], 10);
-  await resetFields();
-  const atStart = await shownTexts();
+  // The second worker is made at the first press and then loads both pictures, and it takes a
+  // wish only while the first is busy: on a busy machine a drag can pass without it. Drags are
+  // made, each one checked, until one has frames from the second (90 s at most).
   const byBoth = async () => page.evaluate(() => [Number(document.body.dataset.frames || 0), Number(document.body.dataset.secondFrames || 0)]);
-  const [drawn, bySecond] = await byBoth();
-  const texts = await longDrag([400, 400], 40);
-  assert.deepEqual(texts, core.turnView(atStart, 120, -40).texts);
-  const [drawnAfter, bySecondAfter] = await byBoth();
+  let drawn, bySecond, drawnAfter, bySecondAfter;
+  for (const until = Date.now() + 90000; bySecondAfter === bySecond && Date.now() < until;) {
+    await resetFields();
+    const atStart = await shownTexts();
+    [drawn, bySecond] = await byBoth();
+    const texts = await longDrag([400, 400], 40);
+    assert.deepEqual(texts, core.turnView(atStart, 120, -40).texts);
+    [drawnAfter, bySecondAfter] = await byBoth();
+    assertSamePixels(await canvasPixels(), renderNative(texts, ...defaultPictures).rgba);
+  }
   assert.ok(bySecondAfter > bySecond, 'the second worker drew frames');
   assert.ok(drawnAfter - drawn > bySecondAfter - bySecond, 'the first worker drew frames');
-  assertSamePixels(await canvasPixels(), renderNative(texts, ...defaultPictures).rgba);
   // The first worker holds the picture shown: the inspector's answer is of it.
   await workerRoundTrip();
   await resetFields();
